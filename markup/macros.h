@@ -1,0 +1,37 @@
+#pragma once
+// The loader's global macro table.
+//
+// A macro name between two "##" marks anywhere in a value is replaced by the macro's text
+// ("##use_fuel##" becomes "yes"); a name that is not defined becomes the bare name.
+// Definitions are global and stay until erased. Main thread only.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace macros {
+
+void set(const std::string& name, const std::string& text);
+// The macro's text, or "" when it is not defined.
+std::string get(std::string_view name);
+bool isDefined(std::string_view name);
+void erase(std::string_view name);
+void clear();
+
+// Replaces every "##name##" until none is left; text without "##" comes back unchanged.
+std::string parse(std::string_view text);
+
+// Sets a list of macros while it lives and erases those names when it goes (earlier values
+// are not restored).
+class Temporal {
+public:
+    explicit Temporal(std::vector<std::pair<std::string, std::string>> list);
+    ~Temporal();
+    Temporal(const Temporal&) = delete;
+    Temporal& operator=(const Temporal&) = delete;
+
+private:
+    std::vector<std::string> names_;
+};
+
+}  // namespace macros

@@ -1,0 +1,26 @@
+#include "markup/random.h"
+
+namespace {
+constexpr uint64_t kMask = (uint64_t(1) << 48) - 1;
+constexpr uint64_t kMultiplier = 0x5DEECE66DULL;
+constexpr uint64_t kIncrement = 0xB;
+uint64_t state = (uint64_t(0x1234ABCD) << 16) | 0x330E;
+}  // namespace
+
+void seedRandom(uint64_t seed) {
+    state = ((seed & 0xFFFFFFFFULL) << 16) | 0x330E;
+}
+
+uint32_t nextRandom() {
+    state = (kMultiplier * state + kIncrement) & kMask;
+    return uint32_t(state >> 17);
+}
+
+float randomUnit() {
+    // Divided in double: a float quotient could round up to 1.0.
+    double r = double(nextRandom()) / double(uint64_t(1) << 31);
+    float f = float(r);
+    return f < 1.0f ? f : 0.99999994f;
+}
+
+void installRandomIntoEngine() {}
