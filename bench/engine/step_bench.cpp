@@ -1,0 +1,50 @@
+// The cost of one director frame.
+#include <benchmark/benchmark.h>
+
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+
+namespace {
+
+// 10,000 nodes under one layer, each moving back and forth forever.
+void BM_StepTenThousandNodesWithActions(benchmark::State& state) {
+    eng::resetServices();
+    auto& d = eng::Director::instance();
+    auto scene = eng::Scene::create();
+    auto layer = eng::Layer::create();
+    scene->addChild(layer.get());
+    for (int i = 0; i < 10000; ++i) {
+        auto n = eng::Node::create();
+        n->setPosition(static_cast<float>(i % 100), static_cast<float>(i / 100));
+        layer->addChild(n.get(), i % 7);
+        auto there = eng::MoveBy::create(1.0f + static_cast<float>(i % 10) * 0.1f, {50, 20});
+        n->runAction(eng::RepeatForever::create(eng::Sequence::create({there, there->reverseTimed()})));
+    }
+    d.runWithScene(scene);
+    d.step(0);
+    for (auto _ : state) d.step(1.0f / 60);
+    state.counters["actions"] = static_cast<double>(d.actionManager().getNumberOfRunningActions());
+    scene.reset();
+    layer.reset();
+    eng::resetServices();
+}
+BENCHMARK(BM_StepTenThousandNodesWithActions)->Unit(benchmark::kMicrosecond);
+
+// 1,000 keyed timers on 100 plain targets, firing at different intervals.
+void BM_StepThousandTimers(benchmark::State& state) {
+    eng::resetServices();
+    auto& d = eng::Director::instance();
+    static int targets[100];
+    int fired = 0;
+    for (int i = 0; i < 1000; ++i)
+        d.scheduler().schedule(
+            &targets[i % 100], "timer" + std::to_string(i), [&](float) { ++fired; },
+            0.05f * static_cast<float>(1 + i % 20));
+    for (auto _ : state) d.step(1.0f / 60);
+    benchmark::DoNotOptimize(fired);
+    eng::resetServices();
+}
+BENCHMARK(BM_StepThousandTimers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "engine/clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace eng {
+
+namespace {
+std::unique_ptr<Clock>& installed() {
+    static std::unique_ptr<Clock> c = std::make_unique<SystemClock>();
+    return c;
+}
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void civilFromDays(int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t yy = yoe + era * 400;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yy + (m <= 2));
+}
+
+bool leap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+}  // namespace
+
+LocalTime Clock::breakDown(int64_t seconds, int32_t offset) {
+    int64_t s = seconds + offset;
+    int64_t days = s >= 0 ? s / 86400 : (s - 86399) / 86400;
+    int64_t rest = s - days * 86400;
+    LocalTime t;
+    civilFromDays(days, t.year, t.month, t.day);
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    t.second = static_cast<int>(rest % 60);
+    t.weekday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+    static constexpr int kBefore[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    t.yearDay = kBefore[t.month - 1] + t.day - 1 + (t.month > 2 && leap(t.year) ? 1 : 0);
+    return t;
+}
+
+LocalTime Clock::localTime() const {
+    return breakDown(wallSeconds(), utcOffsetSeconds());
+}
+
+int64_t SystemClock::wallSeconds() const {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+int32_t SystemClock::utcOffsetSeconds() const {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<int32_t>(local.tm_gmtoff);
+}
+
+double SystemClock::monotonicSeconds() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+Clock& activeClock() {
+    return *installed();
+}
+
+void setClock(std::unique_ptr<Clock> c) {
+    installed() = c ? std::move(c) : std::make_unique<SystemClock>();
+}
+
+}  // namespace eng

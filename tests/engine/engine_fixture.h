@@ -1,0 +1,25 @@
+#pragma once
+// A fresh engine for each test: every process-wide service is reset before and after.
+#include <gtest/gtest.h>
+
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "engine/service.h"
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::resetServices(); }
+    void TearDown() override { eng::resetServices(); }
+
+    eng::Director& director() { return eng::Director::instance(); }
+    // A scene already running (the request applied by one empty frame).
+    eng::RefPtr<eng::Scene> runScene() {
+        auto s = eng::Scene::create();
+        director().runWithScene(s);
+        director().step(0);
+        return s;
+    }
+    void steps(int n, float dt) {
+        for (int i = 0; i < n; ++i) director().step(dt);
+    }
+};
