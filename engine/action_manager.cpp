@@ -17,12 +17,8 @@ struct ActionManager::Target {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() {
-    // Stop what still runs, without touching targets that may be gone already.
-    for (auto& t : order_)
-        for (auto& a : t->actions)
-            if (a) a->stop();
-}
+// Actions still held are dropped without stop(): their targets may be gone already.
+ActionManager::~ActionManager() = default;
 
 ActionManager::Target* ActionManager::find(const Node* target) const {
     auto it = targets_.find(target);

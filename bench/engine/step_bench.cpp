@@ -1,7 +1,7 @@
 // The cost of one director frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/action.h"
+#include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 
@@ -46,5 +46,44 @@ void BM_StepThousandTimers(benchmark::State& state) {
     eng::resetServices();
 }
 BENCHMARK(BM_StepThousandTimers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// 10,000 nodes each running an eased move, scale or fade forever.
+void BM_StepTenThousandEasedActions(benchmark::State& state) {
+    eng::resetServices();
+    auto& d = eng::Director::instance();
+    auto scene = eng::Scene::create();
+    const eng::EaseCurve curves[] = {eng::EaseCurve::InOut, eng::EaseCurve::BackOut,
+                                     eng::EaseCurve::BounceOut, eng::EaseCurve::SineInOut,
+                                     eng::EaseCurve::Bezier};
+    for (int i = 0; i < 10000; ++i) {
+        auto n = eng::Node::create();
+        scene->addChild(n.get());
+        eng::RefPtr<eng::ActionInterval> inner;
+        switch (i % 3) {
+            case 0:
+                inner = eng::MoveBy::create(1, {30, 10});
+                break;
+            case 1:
+                inner = eng::ScaleBy::create(1, 1.5f);
+                break;
+            default:
+                inner = eng::FadeTo::create(1, 40);
+                break;
+        }
+        auto eased = eng::Ease::create(inner, curves[i % 5], {2, 0, 0.2f, 0.8f, 1});
+        n->runAction(
+            eng::RepeatForever::create(eng::Sequence::create({eased, eng::DelayTime::create(0.1f)})));
+    }
+    d.runWithScene(scene);
+    d.step(0);
+    for (auto _ : state) d.step(1.0f / 60);
+    scene.reset();
+    eng::resetServices();
+}
+BENCHMARK(BM_StepTenThousandEasedActions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
