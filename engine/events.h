@@ -58,6 +58,15 @@ enum class KeyCode : int {
     Ctrl,
     Alt,
     Meta,
+    // Shift, Ctrl and Alt are the left keys; the right ones and the punctuation keys that
+    // content binds by name follow.
+    RightShift,
+    RightCtrl,
+    RightAlt,
+    Grave,
+    Tilde,
+    Equal,
+    Minus,
     A = 100,
     B,
     C,

@@ -1,5 +1,7 @@
 #include "markup/random.h"
 
+#include "engine/random.h"
+
 namespace {
 constexpr uint64_t kMask = (uint64_t(1) << 48) - 1;
 constexpr uint64_t kMultiplier = 0x5DEECE66DULL;
@@ -23,4 +25,15 @@ float randomUnit() {
     return f < 1.0f ? f : 0.99999994f;
 }
 
-void installRandomIntoEngine() {}
+namespace {
+// The engine's draws come from the same sequence as the game's.
+class GameRandomSource : public eng::RandomSource {
+public:
+    double next01() override { return double(nextRandom()) / double(uint64_t(1) << 31); }
+};
+GameRandomSource gameSource;
+}  // namespace
+
+void installRandomIntoEngine() {
+    eng::setRandomSource(&gameSource);
+}

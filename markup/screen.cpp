@@ -1,12 +1,6 @@
+#include "engine/director.h"
 #include "markup/values.h"
 
-namespace {
-eng::Size designSize;
-}
-
 eng::Size designSizeForPoints() {
-    return designSize;
-}
-void setDesignSizeForPoints(eng::Size size) {
-    designSize = size;
+    return eng::Director::instance().getDesignResolution();
 }

@@ -58,7 +58,6 @@ std::string rectToStr(const eng::Rect& rect);
 // The design resolution that screen-relative points refer to (0 x 0 before the view
 // exists).
 eng::Size designSizeForPoints();
-void setDesignSizeForPoints(eng::Size size);
 
 // --- colours and blending
 eng::Color3B strToColor3B(std::string_view text);

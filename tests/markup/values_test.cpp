@@ -7,6 +7,8 @@
 #include <limits>
 #include <locale>
 
+#include "engine/director.h"
+#include "engine/service.h"
 #include "markup/random.h"
 
 namespace {
@@ -130,11 +132,15 @@ struct PointCase {
     eng::Vec2 expected;
 };
 
-// Screen-relative points are measured against the design area in use.
+void useDesignSize(eng::Size size) {
+    eng::Director::instance().setDesignResolution(size, eng::ResolutionPolicy::ShowAll);
+}
+
+// Screen-relative points are measured against the director's design area.
 class PointText : public ::testing::Test {
 protected:
-    void SetUp() override { setDesignSizeForPoints(eng::Size(1136, 640)); }
-    void TearDown() override { setDesignSizeForPoints(eng::Size()); }
+    void SetUp() override { useDesignSize(eng::Size(1136, 640)); }
+    void TearDown() override { eng::resetServices(); }
 };
 
 TEST_F(PointText, PlainAndScreenRelativeForms) {
@@ -157,7 +163,7 @@ TEST_F(PointText, PlainAndScreenRelativeForms) {
 }
 
 TEST_F(PointText, FrameOneByOneIsTheWholeDesignArea) {
-    setDesignSizeForPoints(eng::Size(1024, 614.4f));
+    useDesignSize(eng::Size(1024, 614.4f));
     EXPECT_EQ(strToPoint("frame:1x1"), eng::Vec2(1024, 614.4f));
 }
 
@@ -215,9 +221,9 @@ TEST(StrechText, SizeModeAndBounds) {
 }
 
 TEST(StrechText, SizeMayBeScreenRelative) {
-    setDesignSizeForPoints(eng::Size(1024, 768));
+    useDesignSize(eng::Size(1024, 768));
     Strech s = strToStrech("frame:1x1:xy");
-    setDesignSizeForPoints(eng::Size());
+    eng::resetServices();
     EXPECT_EQ(s.mode, StrechMode::xy);
     EXPECT_EQ(s.size, eng::Size(1024, 768));
 }

@@ -1,0 +1,201 @@
+// redoubt-inspect: the content author's view of the start-up.
+//
+// Runs the game's real launch sequence on a content folder (search paths, configuration,
+// macros, design resolution) without a window, then answers one question about the result.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/game_application.h"
+#include "engine/director.h"
+#include "engine/file_service.h"
+#include "engine/node.h"
+#include "engine/platform.h"
+#include "markup/key_codes.h"
+#include "markup/macros.h"
+#include "markup/node_path.h"
+#include "markup/param_collection.h"
+#include "markup/values.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: redoubt-inspect [--data DIR] [--frame WxH] [--lang CODE] [--write DIR] COMMAND [ARGS]\n"
+    "commands:\n"
+    "  value TYPE TEXT   TEXT read and printed back as TYPE: bool, int, float, point, size,\n"
+    "                    rect, color3, color4, blend, key, params\n"
+    "  stretch TEXT W H  the scale a node of content size W x H gets from the stretch TEXT\n"
+    "  config            every configuration entry after start-up, key=value, sorted\n"
+    "  macro TEXT        TEXT after macro expansion\n"
+    "  paths             the resource search paths, one a line\n"
+    "  design            the design size\n";
+
+int usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+struct Options {
+    std::string data = REDOUBT_CONTENT_DIR;
+    eng::Size frame{1366, 768};
+    std::string language;
+    std::string writable;
+    std::vector<std::string> command;
+};
+
+// A non-negative number of reasonable size, nothing else.
+std::optional<float> parseDimension(const std::string& text) {
+    float value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!(value >= 0 && value <= 1e6f)) return std::nullopt;
+    return value;
+}
+
+// "WxH" with two such numbers.
+std::optional<eng::Size> parseFrame(const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto w = parseDimension(text.substr(0, x));
+    auto h = parseDimension(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return eng::Size(*w, *h);
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options o;
+    int i = 1;
+    for (; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0) break;
+        if (i + 1 >= argc) return std::nullopt;
+        std::string value = argv[++i];
+        if (arg == "--data")
+            o.data = value;
+        else if (arg == "--write")
+            o.writable = value;
+        else if (arg == "--lang")
+            o.language = value;
+        else if (arg == "--frame") {
+            auto frame = parseFrame(value);
+            if (!frame) return std::nullopt;
+            o.frame = *frame;
+        } else
+            return std::nullopt;
+    }
+    for (; i < argc; ++i) o.command.push_back(argv[i]);
+    if (o.command.empty()) return std::nullopt;
+    return o;
+}
+
+// How many arguments each command takes.
+std::optional<size_t> argumentCount(const std::string& command) {
+    if (command == "value") return 2;
+    if (command == "stretch") return 3;
+    if (command == "macro") return 1;
+    if (command == "config" || command == "paths" || command == "design") return 0;
+    return std::nullopt;
+}
+
+std::optional<std::string> valueText(const std::string& type, const std::string& text) {
+    if (type == "bool") return boolToStr(strToBool(text));
+    if (type == "int") return intToStr(strToInt(text));
+    if (type == "float") return floatToStr(strToFloat(text));
+    if (type == "point") return pointToStr(strToPoint(text));
+    if (type == "size") return sizeToStr(strToSize(text));
+    if (type == "rect") return rectToStr(strToRect(text));
+    if (type == "color3") return color3BToStr(strToColor3B(text));
+    if (type == "color4") return color4BToStr(strToColor4B(text));
+    if (type == "blend") return blendFuncToStr(strToBlendFunc(text));
+    if (type == "key") return keyCodeToStr(strToKeyCode(text));
+    if (type == "params") return ParamCollection(text).string();
+    return std::nullopt;
+}
+
+// A writable folder of our own for this run, removed at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "redoubt-inspect-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = parseOptions(argc, argv);
+    if (!options) return usage();
+    const auto& command = options->command;
+    auto count = argumentCount(command[0]);
+    if (!count || command.size() != *count + 1) return usage();
+    if (command[0] == "value" && !valueText(command[1], "")) return usage();
+    std::optional<eng::Size> nodeSize;
+    if (command[0] == "stretch") {
+        auto w = parseDimension(command[2]), h = parseDimension(command[3]);
+        if (!w || !h) return usage();
+        nodeSize = eng::Size(*w, *h);
+    }
+
+    std::optional<TemporaryFolder> temporary;
+    if (options->writable.empty()) {
+        temporary.emplace();
+        options->writable = temporary->path();
+    }
+
+    auto& files = eng::FileService::instance();
+    files.setResourceRoot(withSlash(std::filesystem::absolute(options->data).lexically_normal().string()));
+    files.setWritablePath(withSlash(options->writable));
+    auto& platform = eng::Platform::instance();
+    if (!options->language.empty()) platform.setDeviceLanguage(options->language);
+    eng::Director::instance().setFrameSize(options->frame);
+
+    GameApplication application;
+    application.applicationDidFinishLaunching();
+
+    const std::string& name = command[0];
+    if (name == "value") {
+        std::cout << *valueText(command[1], command[2]) << '\n';
+    } else if (name == "stretch") {
+        auto node = eng::Node::create();
+        node->setContentSize(*nodeSize);
+        strechNode(node.get(), strToStrech(command[1]));
+        std::cout << pointToStr(eng::Vec2(node->getScaleX(), node->getScaleY())) << '\n';
+    } else if (name == "config") {
+        for (const auto& [key, value] : Config::shared().values()) std::cout << key << '=' << value << '\n';
+    } else if (name == "macro") {
+        std::cout << macros::parse(command[1]) << '\n';
+    } else if (name == "paths") {
+        // Each search path as the folder it names: relative ones lie in the resource root.
+        std::string root = files.getResourceRoot();
+        if (root.size() > 1 && root.back() == '/') root.pop_back();
+        for (const auto& path : files.getSearchPaths()) {
+            if (eng::FileService::isAbsolute(path))
+                std::cout << path << '\n';
+            else
+                std::cout << root << (path.empty() ? "" : "/" + path) << '\n';
+        }
+    } else if (name == "design") {
+        std::cout << sizeToStr(eng::Director::instance().getDesignResolution()) << '\n';
+    }
+    return 0;
+}
