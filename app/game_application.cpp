@@ -81,7 +81,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     // Singletons go in reverse order of creation, and the fuel clock writes player data when
     // it goes: the player data is created first so that it outlives the clock.
-    UserData::shared();
+    UserData::shared().setHeroSelectionLimits({Config::shared().get<int>("heroesCountSelectMin"),
+                                               Config::shared().get<int>("heroesCountSelectMax")});
     ScoreByTime::shared();
     LevelParams::shared();
     Achievements::shared();
