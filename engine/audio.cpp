@@ -16,7 +16,9 @@ std::atomic<AudioId> nextId{1};
 AudioPlayer::AudioPlayer() : queue_(&Platform::instance().mainThreadQueue()) {}
 
 // The backend goes first: it may still report ends while it shuts down.
-AudioPlayer::~AudioPlayer() { backend_.reset(); }
+AudioPlayer::~AudioPlayer() {
+    backend_.reset();
+}
 
 void AudioPlayer::record(Record::Kind kind, AudioId id, const Play* play) {
     Record r{kind, id, {}, false, 0};

@@ -13,7 +13,9 @@ namespace eng {
 
 namespace {
 
-uint64_t pairKey(char32_t a, char32_t b) { return (uint64_t(a) << 32) | uint64_t(b); }
+uint64_t pairKey(char32_t a, char32_t b) {
+    return (uint64_t(a) << 32) | uint64_t(b);
+}
 
 // One line of a ".fnt" file: its tag and its key=value pairs (values may be quoted).
 struct FntLine {
@@ -34,7 +36,9 @@ struct FntLine {
     }
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 FntLine splitLine(std::string_view line) {
     FntLine out;
@@ -127,7 +131,8 @@ RefPtr<BitmapFont> BitmapFont::load(const std::string& path) {
         return nullptr;
     }
     for (const std::string& file : font->pageFiles_) {
-        Texture* t = file.empty() ? nullptr : TextureCache::instance().addImage(media::besideFile(path, file));
+        Texture* t =
+            file.empty() ? nullptr : TextureCache::instance().addImage(media::besideFile(path, file));
         if (!t) {
             log("BitmapFont: \"" + path + "\" lacks its page \"" + file + "\"");
             return nullptr;

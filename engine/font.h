@@ -32,8 +32,8 @@ namespace eng {
 
 struct Glyph {
     float advance = 0;
-    Vec2 offset;    // from the pen on the top of the line to the bitmap's top left, y down
-    Rect texRect;   // in the page texture, pixels from the top left; empty for a blank glyph
+    Vec2 offset;   // from the pen on the top of the line to the bitmap's top left, y down
+    Rect texRect;  // in the page texture, pixels from the top left; empty for a blank glyph
     int page = 0;
 };
 

@@ -15,7 +15,9 @@ struct LineRange {
     size_t begin, end;
 };
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 // Scratch kept per thread so that laying text out allocates nothing in steady state.
 thread_local std::u32string tCodes;
@@ -77,9 +79,12 @@ float lineWidth(const Font& font, const std::vector<Item>& items, LineRange r) {
 
 float alignOffset(TextHAlign a, float box, float line) {
     switch (a) {
-        case TextHAlign::Center: return (box - line) / 2;
-        case TextHAlign::Right: return box - line;
-        default: return 0;
+        case TextHAlign::Center:
+            return (box - line) / 2;
+        case TextHAlign::Right:
+            return box - line;
+        default:
+            return 0;
     }
 }
 
@@ -148,7 +153,8 @@ void layoutText(const Font& font, std::string_view utf8, const TextLayoutOptions
     }
     const float lh = font.lineHeight();
     const float textHeight = lh * float(tLines.size());
-    Size size(o.box.width > 0 ? o.box.width : std::ceil(widest), o.box.height > 0 ? o.box.height : std::ceil(textHeight));
+    Size size(o.box.width > 0 ? o.box.width : std::ceil(widest),
+              o.box.height > 0 ? o.box.height : std::ceil(textHeight));
     out.contentSize = size;
 
     float top = size.height;

@@ -132,7 +132,9 @@ HttpClient::~HttpClient() {
     for (std::thread& t : workers_) t.join();
 }
 
-void HttpClient::setTransport(std::shared_ptr<HttpTransport> transport) { transport_ = std::move(transport); }
+void HttpClient::setTransport(std::shared_ptr<HttpTransport> transport) {
+    transport_ = std::move(transport);
+}
 
 HttpClient::RequestId HttpClient::post(const std::string& url, std::string body, Callback done,
                                        float timeoutSeconds) {
@@ -160,7 +162,9 @@ HttpClient::RequestId HttpClient::post(const std::string& url, std::string body,
     return id;
 }
 
-void HttpClient::cancel(RequestId id) { callbacks_.erase(id); }
+void HttpClient::cancel(RequestId id) {
+    callbacks_.erase(id);
+}
 
 void HttpClient::waitForIdle() {
     std::unique_lock lock(mutex_);
@@ -195,4 +199,3 @@ void HttpClient::deliver(RequestId id, const HttpResponse& response) {
 }
 
 }  // namespace eng
-

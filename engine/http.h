@@ -88,7 +88,8 @@ public:
     ~HttpClient();
 
     // `timeoutSeconds` <= 0 uses kDefaultTimeout.
-    RequestId post(const std::string& url, std::string body, Callback done, float timeoutSeconds = kDefaultTimeout);
+    RequestId post(const std::string& url, std::string body, Callback done,
+                   float timeoutSeconds = kDefaultTimeout);
     RequestId postForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields,
                        Callback done, float timeoutSeconds = kDefaultTimeout) {
         return post(url, formEncode(fields), std::move(done), timeoutSeconds);

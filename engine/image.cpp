@@ -10,9 +10,13 @@ namespace eng {
 namespace {
 
 // stb takes an int length.
-bool fitsStb(std::span<const uint8_t> bytes) { return !bytes.empty() && bytes.size() <= size_t(INT_MAX); }
+bool fitsStb(std::span<const uint8_t> bytes) {
+    return !bytes.empty() && bytes.size() <= size_t(INT_MAX);
+}
 
-bool sizeAccepted(int w, int h) { return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide; }
+bool sizeAccepted(int w, int h) {
+    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+}
 
 }  // namespace
 

@@ -86,7 +86,9 @@ const PlistValue& PlistValue::operator[](size_t index) const {
     return array_[index];
 }
 
-bool PlistValue::contains(std::string_view key) const { return type_ == Type::Dict && dict_.find(key) != dict_.end(); }
+bool PlistValue::contains(std::string_view key) const {
+    return type_ == Type::Dict && dict_.find(key) != dict_.end();
+}
 
 size_t PlistValue::size() const {
     if (type_ == Type::Dict) return dict_.size();
@@ -94,51 +96,71 @@ size_t PlistValue::size() const {
     return 0;
 }
 
-const PlistValue::Dict& PlistValue::asDict() const { return type_ == Type::Dict ? dict_ : kEmptyDict; }
-const PlistValue::Array& PlistValue::asArray() const { return type_ == Type::Array ? array_ : kEmptyArray; }
+const PlistValue::Dict& PlistValue::asDict() const {
+    return type_ == Type::Dict ? dict_ : kEmptyDict;
+}
+const PlistValue::Array& PlistValue::asArray() const {
+    return type_ == Type::Array ? array_ : kEmptyArray;
+}
 
 std::string PlistValue::asString(std::string_view fallback) const {
     switch (type_) {
-        case Type::String: return string_;
-        case Type::Integer: return std::to_string(integer_);
+        case Type::String:
+            return string_;
+        case Type::Integer:
+            return std::to_string(integer_);
         case Type::Real: {
             char buf[32];
             auto [end, ec] = std::to_chars(buf, buf + sizeof buf, real_);
             return std::string(buf, ec == std::errc() ? end : buf);
         }
-        case Type::Boolean: return boolean_ ? "true" : "false";
-        default: return std::string(fallback);
+        case Type::Boolean:
+            return boolean_ ? "true" : "false";
+        default:
+            return std::string(fallback);
     }
 }
 
 int64_t PlistValue::asInt(int64_t fallback) const {
     switch (type_) {
-        case Type::Integer: return integer_;
-        case Type::Real: return int64_t(real_);
-        case Type::Boolean: return boolean_ ? 1 : 0;
+        case Type::Integer:
+            return integer_;
+        case Type::Real:
+            return int64_t(real_);
+        case Type::Boolean:
+            return boolean_ ? 1 : 0;
         case Type::String:
             if (auto i = toInteger(string_)) return *i;
             if (auto r = toReal(string_)) return int64_t(*r);
             return fallback;
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 
 double PlistValue::asReal(double fallback) const {
     switch (type_) {
-        case Type::Integer: return double(integer_);
-        case Type::Real: return real_;
-        case Type::Boolean: return boolean_ ? 1 : 0;
-        case Type::String: return toReal(string_).value_or(fallback);
-        default: return fallback;
+        case Type::Integer:
+            return double(integer_);
+        case Type::Real:
+            return real_;
+        case Type::Boolean:
+            return boolean_ ? 1 : 0;
+        case Type::String:
+            return toReal(string_).value_or(fallback);
+        default:
+            return fallback;
     }
 }
 
 bool PlistValue::asBool(bool fallback) const {
     switch (type_) {
-        case Type::Boolean: return boolean_;
-        case Type::Integer: return integer_ != 0;
-        case Type::Real: return real_ != 0;
+        case Type::Boolean:
+            return boolean_;
+        case Type::Integer:
+            return integer_ != 0;
+        case Type::Real:
+            return real_ != 0;
         case Type::String: {
             std::string_view s = trimmed(string_);
             if (s == "true" || s == "yes" || s == "YES" || s == "TRUE") return true;
@@ -146,7 +168,8 @@ bool PlistValue::asBool(bool fallback) const {
             if (auto r = toReal(s)) return *r != 0;
             return fallback;
         }
-        default: return fallback;
+        default:
+            return fallback;
     }
 }
 

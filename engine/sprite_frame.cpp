@@ -31,7 +31,8 @@ RefPtr<Animation> Animation::create(std::vector<AnimationFrame> frames, float de
     if (frames.empty() || !(delayPerUnit >= 0)) return nullptr;
     for (const AnimationFrame& f : frames)
         if (!f.frame || !(f.delayUnits >= 0)) return nullptr;
-    return RefPtr<Animation>::adopt(new Animation(std::move(frames), delayPerUnit, loops, restoreOriginalFrame));
+    return RefPtr<Animation>::adopt(
+        new Animation(std::move(frames), delayPerUnit, loops, restoreOriginalFrame));
 }
 
 RefPtr<Animation> Animation::create(const std::vector<RefPtr<SpriteFrame>>& frames, float delayPerUnit,

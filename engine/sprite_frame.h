@@ -53,8 +53,8 @@ struct AnimationFrame {
 class Animation : public Ref {
 public:
     // Null when there is no frame, a frame is null, or a delay is negative.
-    static RefPtr<Animation> create(std::vector<AnimationFrame> frames, float delayPerUnit, unsigned loops = 1,
-                                    bool restoreOriginalFrame = false);
+    static RefPtr<Animation> create(std::vector<AnimationFrame> frames, float delayPerUnit,
+                                    unsigned loops = 1, bool restoreOriginalFrame = false);
     // Every frame for one unit.
     static RefPtr<Animation> create(const std::vector<RefPtr<SpriteFrame>>& frames, float delayPerUnit,
                                     unsigned loops = 1, bool restoreOriginalFrame = false);

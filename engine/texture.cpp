@@ -11,7 +11,6 @@ namespace {
 
 std::atomic<uint64_t> nextTicket{1};
 
-
 }  // namespace
 
 // ---------------------------------------------------------------- Texture
@@ -145,14 +144,16 @@ void TextureCache::deliver(Ticket ticket, Result result) {
         if (!texture && result.ok) {
             // A load that finished first (or a synchronous one meanwhile) wins; this one
             // only fills the cache when it is still empty.
-            RefPtr<Texture> made = Texture::create(result.width, result.height, std::move(result.pixels), defaultFormat_);
+            RefPtr<Texture> made =
+                Texture::create(result.width, result.height, std::move(result.pixels), defaultFormat_);
             if (made) {
                 made->path_ = p.key;
                 texture = made.get();
                 textures_[p.key] = std::move(made);
             }
         }
-        if (!texture && !result.ok) log("TextureCache: cannot load image \"" + p.key + "\" in the background");
+        if (!texture && !result.ok)
+            log("TextureCache: cannot load image \"" + p.key + "\" in the background");
     }
     if (p.done) p.done(texture);
 }
@@ -248,7 +249,9 @@ void TextureCache::removeTextureForKey(const std::string& path) {
     if (!textures_.erase(path)) textures_.erase(keyFor(path));
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 size_t TextureCache::removeUnusedTextures() {
     size_t removed = 0;

@@ -1,21 +1,20 @@
 #include "engine/texture_io.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/file_service.h"
+
 namespace eng::media {
 
-// FILE-SERVICE-SEAM
 std::string fullPath(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
+    return FileService::instance().fullPathFor(path);
 }
 
 std::optional<std::string> readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    if (!FileService::instance().readText(path, text)) return std::nullopt;
+    return text;
 }
 
 std::optional<std::vector<uint8_t>> readBytesAt(const std::string& full) {

@@ -30,7 +30,8 @@ TEST_F(AudioTest, PlayAnswersAnIdOrMinusOneForAMissingFile) {
     EXPECT_EQ(audio().getState(a), AudioState::Playing);
     EXPECT_FLOAT_EQ(audio().getVolume(a), 0.5f);
     ASSERT_EQ(audio().records().size(), 2u);
-    EXPECT_EQ(audio().records()[0], (AudioPlayer::Record{AudioPlayer::Record::Kind::Play, a, boom, true, 0.5f}));
+    EXPECT_EQ(audio().records()[0],
+              (AudioPlayer::Record{AudioPlayer::Record::Kind::Play, a, boom, true, 0.5f}));
 }
 
 TEST_F(AudioTest, VolumePauseResumeAndStop) {

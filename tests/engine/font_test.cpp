@@ -47,10 +47,17 @@ TEST_F(FontTest, ContentSizesOfOneFontFile) {
         Size size;
     };
     const Case cases[] = {
-        {"AB", {21, 16}},           {"A B", {26, 16}},       {"AW", {24, 16}},  // kerning
-        {"AB\nW", {21, 32}},        {"", {0, 0}},            {"A  ", {11, 16}},  // trailing spaces
-        {"\xc3\xa9", {9, 16}},      {"A?B", {21, 16}},       // a glyph the font lacks takes no room
-        {"A\xff\xfe" "B", {21, 16}},  // bytes that are no UTF-8 are skipped
+        {"AB", {21, 16}},
+        {"A B", {26, 16}},
+        {"AW", {24, 16}},  // kerning
+        {"AB\nW", {21, 32}},
+        {"", {0, 0}},
+        {"A  ", {11, 16}},  // trailing spaces
+        {"\xc3\xa9", {9, 16}},
+        {"A?B", {21, 16}},  // a glyph the font lacks takes no room
+        {"A\xff\xfe"
+         "B",
+         {21, 16}},  // bytes that are no UTF-8 are skipped
         {"A\r\nB", {11, 32}},
     };
     for (const Case& c : cases) {
@@ -68,10 +75,9 @@ TEST_F(FontTest, WrappingBreaksAtSpacesThenInsideLongWords) {
         std::vector<float> lines;
     };
     const Case cases[] = {
-        {"AB AB", 30, {21, 21}},
-        {"AB AB", 47, {47}},        // exactly the width stays on one line
-        {"ABABAB", 30, {21, 21, 21}},  // a word longer than the line
-        {"AB    AB", 30, {21, 21}},    // spaces at the break vanish
+        {"AB AB", 30, {21, 21}},      {"AB AB", 47, {47}},  // exactly the width stays on one line
+        {"ABABAB", 30, {21, 21, 21}},                       // a word longer than the line
+        {"AB    AB", 30, {21, 21}},                         // spaces at the break vanish
         {"A B AB", 30, {26, 21}},
     };
     for (const Case& c : cases) {
@@ -116,8 +122,9 @@ TEST_F(FontTest, ABrokenFontFileIsRefusedWithALogLine) {
     EXPECT_FALSE(FontCache::instance().bitmapFont(tmp() + "/none.fnt"));
     EXPECT_TRUE(logged("none.fnt"));
     // A font whose page image is missing.
-    std::ofstream(tmp() + "/nopage.fnt") << "common lineHeight=10 base=8 pages=1\npage id=0 file=\"gone.png\"\n"
-                                            "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5\n";
+    std::ofstream(tmp() + "/nopage.fnt")
+        << "common lineHeight=10 base=8 pages=1\npage id=0 file=\"gone.png\"\n"
+           "char id=65 x=0 y=0 width=4 height=4 xoffset=0 yoffset=0 xadvance=5\n";
     EXPECT_FALSE(FontCache::instance().bitmapFont(tmp() + "/nopage.fnt"));
     EXPECT_TRUE(logged("gone.png"));
 }
@@ -149,7 +156,8 @@ TEST(SystemFonts, NamesMapToADejaVuFace) {
         {"Noto Sans Serif", "DejaVuSans.ttf"},
         {"", "DejaVuSans.ttf"},
     };
-    for (const Case& c : cases) EXPECT_EQ(systemFontFile(c.name, "/f"), std::string("/f/") + c.file) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(systemFontFile(c.name, "/f"), std::string("/f/") + c.file) << c.name;
 }
 
 class TrueTypeTest : public test::MediaTest {

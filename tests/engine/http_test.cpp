@@ -22,12 +22,13 @@ TEST_F(HttpTest, AnAnswerFromTheWorkerIsDeliveredOnTheMainThread) {
         return HttpResponse{true, 200, "{\"result\":\"ok\"}", ""};
     }));
     std::vector<HttpResponse> answers;
-    http().postForm("http://duel.example/login.php", {{"name", "a b"}, {"id", "7&8"}},
-                    [&](const HttpResponse& r) {
-                        EXPECT_TRUE(Platform::instance().isMainThread());
-                        answers.push_back(r);
-                    },
-                    5);
+    http().postForm(
+        "http://duel.example/login.php", {{"name", "a b"}, {"id", "7&8"}},
+        [&](const HttpResponse& r) {
+            EXPECT_TRUE(Platform::instance().isMainThread());
+            answers.push_back(r);
+        },
+        5);
     EXPECT_TRUE(answers.empty());
     http().waitForIdle();
     EXPECT_TRUE(answers.empty());  // answered, but not yet delivered
@@ -44,7 +45,9 @@ TEST_F(HttpTest, AnAnswerFromTheWorkerIsDeliveredOnTheMainThread) {
 }
 
 TEST_F(HttpTest, ACancelledRequestIsNeverAnswered) {
-    http().setTransport(std::make_shared<FunctionTransport>([](const HttpRequest&) { return HttpResponse{true, 200, "", ""}; }));
+    http().setTransport(std::make_shared<FunctionTransport>([](const HttpRequest&) {
+        return HttpResponse{true, 200, "", ""};
+    }));
     bool called = false;
     auto id = http().post("http://duel.example/a.php", "x=1", [&](const HttpResponse&) { called = true; });
     http().cancel(id);
@@ -62,7 +65,8 @@ TEST_F(HttpTest, SeveralRequestsAreInFlightAtOnce) {
         return HttpResponse{true, 200, "", ""};
     }));
     int answered = 0;
-    for (int i = 0; i < 3; ++i) http().post("http://duel.example/a.php", "", [&](const HttpResponse&) { ++answered; });
+    for (int i = 0; i < 3; ++i)
+        http().post("http://duel.example/a.php", "", [&](const HttpResponse&) { ++answered; });
     http().waitForIdle();
     drainMainThread();
     EXPECT_EQ(answered, 3);
@@ -74,7 +78,8 @@ TEST_F(HttpTest, AddressesOtherThanHttpAreRefusedWithAFailedAnswer) {
         performed = true;
         return HttpResponse{true, 200, "", ""};
     }));
-    for (const char* url : {"file:///etc/passwd", "ftp://host/x", "", "http://", "http://host/a b", "gopher://x"}) {
+    for (const char* url :
+         {"file:///etc/passwd", "ftp://host/x", "", "http://", "http://host/a b", "gopher://x"}) {
         SCOPED_TRACE(url);
         HttpResponse answer{true, 1, "", ""};
         bool called = false;
@@ -101,7 +106,8 @@ TEST(FormEncoding, EscapesEverythingButUnreservedCharacters) {
 TEST_F(HttpTest, TheLibcurlTransportReportsAnUnreachableServerAsAFailedExchange) {
     // Port 9 on the loopback: nothing listens there, so the connection is refused at once.
     CurlTransport curl;
-    HttpResponse r = curl.perform(HttpRequest{"http://127.0.0.1:9/x.php", "a=1", "application/x-www-form-urlencoded", 2});
+    HttpResponse r =
+        curl.perform(HttpRequest{"http://127.0.0.1:9/x.php", "a=1", "application/x-www-form-urlencoded", 2});
     EXPECT_FALSE(r.succeeded);
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());

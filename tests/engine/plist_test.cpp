@@ -47,12 +47,8 @@ TEST(Plist, ValuesReadAcrossKindsAndMissingOnesGiveTheDefault) {
         std::string asString;
     };
     const Case cases[] = {
-        {"count", 12, 12.0, "12"},
-        {"speed", 2, 2.5, "2.5"},
-        {"on", 1, 1.0, "true"},
-        {"numberText", 7, 7.25, "7.25"},
-        {"missing", -1, -1.0, "fallback"},
-        {"list", -1, -1.0, "fallback"},
+        {"count", 12, 12.0, "12"},       {"speed", 2, 2.5, "2.5"},          {"on", 1, 1.0, "true"},
+        {"numberText", 7, 7.25, "7.25"}, {"missing", -1, -1.0, "fallback"}, {"list", -1, -1.0, "fallback"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -67,7 +63,8 @@ TEST(Plist, ValuesReadAcrossKindsAndMissingOnesGiveTheDefault) {
 }
 
 TEST(Plist, ADictionaryWalksItsKeysInSortedOrder) {
-    auto root = parsePlist("<plist><dict><key>b</key><true/><key>a</key><false/><key>c</key><true/></dict></plist>");
+    auto root =
+        parsePlist("<plist><dict><key>b</key><true/><key>a</key><false/><key>c</key><true/></dict></plist>");
     ASSERT_TRUE(root);
     std::string keys;
     for (const auto& [k, v] : root->asDict()) keys += k;
@@ -75,7 +72,8 @@ TEST(Plist, ADictionaryWalksItsKeysInSortedOrder) {
 }
 
 TEST(Plist, BrokenOrEmptyDocumentsGiveNothing) {
-    for (const char* doc : {"", "<plist><dict><key>a</key>", "<plist></plist>", "<plist><unknown/></plist>", "plain text"}) {
+    for (const char* doc :
+         {"", "<plist><dict><key>a</key>", "<plist></plist>", "<plist><unknown/></plist>", "plain text"}) {
         SCOPED_TRACE(doc);
         EXPECT_FALSE(parsePlist(doc));
     }

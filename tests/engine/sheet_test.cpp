@@ -9,8 +9,8 @@ namespace eng {
 namespace {
 
 std::string sheetDoc(const std::string& frameBody, const std::string& metadata) {
-    return "<plist><dict><key>frames</key><dict><key>f.png</key><dict>" + frameBody + "</dict></dict>" + metadata +
-           "</dict></plist>";
+    return "<plist><dict><key>frames</key><dict><key>f.png</key><dict>" + frameBody + "</dict></dict>" +
+           metadata + "</dict></plist>";
 }
 
 TEST(SheetParse, ReadsEachFrameLayout) {
@@ -20,17 +20,19 @@ TEST(SheetParse, ReadsEachFrameLayout) {
     };
     const Case cases[] = {
         {"format 0",
-         sheetDoc("<key>x</key><integer>2</integer><key>y</key><integer>3</integer>"
-                  "<key>width</key><integer>10</integer><key>height</key><integer>12</integer>"
-                  "<key>offsetX</key><real>1</real><key>offsetY</key><real>-2</real>"
-                  "<key>originalWidth</key><integer>-14</integer><key>originalHeight</key><integer>16</integer>",
-                  "<key>metadata</key><dict><key>format</key><integer>0</integer></dict>")},
+         sheetDoc(
+             "<key>x</key><integer>2</integer><key>y</key><integer>3</integer>"
+             "<key>width</key><integer>10</integer><key>height</key><integer>12</integer>"
+             "<key>offsetX</key><real>1</real><key>offsetY</key><real>-2</real>"
+             "<key>originalWidth</key><integer>-14</integer><key>originalHeight</key><integer>16</integer>",
+             "<key>metadata</key><dict><key>format</key><integer>0</integer></dict>")},
         {"format 2",
          sheetDoc("<key>frame</key><string>{{2,3},{10,12}}</string><key>offset</key><string>{1,-2}</string>"
                   "<key>rotated</key><true/><key>sourceSize</key><string>{14,16}</string>",
                   "<key>metadata</key><dict><key>format</key><integer>2</integer></dict>")},
         {"format 3",
-         sheetDoc("<key>textureRect</key><string>{{2,3},{10,12}}</string><key>spriteOffset</key><string>{1,-2}</string>"
+         sheetDoc("<key>textureRect</key><string>{{2,3},{10,12}}</string><key>spriteOffset</"
+                  "key><string>{1,-2}</string>"
                   "<key>textureRotated</key><true/><key>spriteSourceSize</key><string>{14,16}</string>",
                   "<key>metadata</key><dict><key>format</key><integer>3</integer></dict>")},
         {"format told by the keys",

@@ -22,7 +22,8 @@ inline std::string dataPath(const std::string& name) {
 inline std::string writePng(const std::string& dir, const std::string& name, int w, int h,
                             std::array<uint8_t, 4> rgba = {255, 255, 255, 255}) {
     std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
-    for (size_t i = 0; i < pixels.size(); i += 4) std::copy(rgba.begin(), rgba.end(), pixels.begin() + long(i));
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        std::copy(rgba.begin(), rgba.end(), pixels.begin() + long(i));
     std::string path = dir + "/" + name;
     stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4);
     return path;
