@@ -88,6 +88,10 @@ TEST(Inspect, PrintsValuesInTheirTextForms) {
         {{"--data", kDemo, "macro", "##music_mainmenu##|##use_fuel##|##PLATFORM_ANDROID##"},
          "audio/music/mainmenu.mp3|yes|yes\n"},
         {{"macro", "no marks"}, "no marks\n"},
+        {{"--data", kDemo, "--lang", "ru", "string", "window_title"},
+         "\xd0\xa0\xd0\xb5\xd0\xb4\xd1\x83\xd1\x82\n"},
+        {{"--data", kDemo, "--lang", "fr", "string", "#level# 3: #wave#"}, "Level 3: Wave\n"},
+        {{"--data", kDemo, "string", "120 gold"}, "120 gold\n"},
     };
     for (const auto& c : cases) {
         ToolRun run = inspect(c.args);
@@ -124,6 +128,9 @@ TEST_F(EmptyFolder, EveryDefaultAppliesWithoutFiles) {
     std::string root = std::filesystem::absolute(dir).lexically_normal().string();
     EXPECT_EQ(paths.out, root + "\n" + root + "/en\n" + root + "\n");
 
+    ToolRun text = inspect({"--data", dir.string(), "string", "window_title"});
+    EXPECT_EQ(text.out, "window_title\n");
+
     ToolRun design = inspect({"--data", dir.string(), "--frame", "800x0", "design"});
     EXPECT_EQ(design.status, 0);
     EXPECT_EQ(design.out.find("inf"), std::string::npos);
@@ -148,6 +155,7 @@ TEST(Inspect, ABadCommandLinePrintsTheUsageAndExitsTwo) {
         {"--data"},
         {"--verbose", "yes", "design"},
         {"design", "extra"},
+        {"string"},
     };
     for (const auto& args : bad) {
         ToolRun run = inspect(args);

@@ -18,6 +18,7 @@
 #include "engine/node.h"
 #include "engine/platform.h"
 #include "markup/key_codes.h"
+#include "markup/language.h"
 #include "markup/macros.h"
 #include "markup/node_path.h"
 #include "markup/param_collection.h"
@@ -34,7 +35,8 @@ constexpr const char* kUsage =
     "  config            every configuration entry after start-up, key=value, sorted\n"
     "  macro TEXT        TEXT after macro expansion\n"
     "  paths             the resource search paths, one a line\n"
-    "  design            the design size\n";
+    "  design            the design size\n"
+    "  string ID         the localised text of ID in the chosen language\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -98,7 +100,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
 std::optional<size_t> argumentCount(const std::string& command) {
     if (command == "value") return 2;
     if (command == "stretch") return 3;
-    if (command == "macro") return 1;
+    if (command == "macro" || command == "string") return 1;
     if (command == "config" || command == "paths" || command == "design") return 0;
     return std::nullopt;
 }
@@ -196,6 +198,8 @@ int main(int argc, char** argv) {
         }
     } else if (name == "design") {
         std::cout << sizeToStr(eng::Director::instance().getDesignResolution()) << '\n';
+    } else if (name == "string") {
+        std::cout << Language::shared().string(command[1]) << '\n';
     }
     return 0;
 }
