@@ -397,10 +397,18 @@ void Node::addEventListener(RefPtr<EventListener> listener) {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
     if (!visible_) return;
+    drawSelfAndChildren(renderer, updateWorldTransform(parentTransform, parentFlags));
+}
+
+uint32_t Node::updateWorldTransform(const AffineTransform& parentTransform, uint32_t parentFlags) {
     uint32_t flags = parentFlags;
     if (worldDirty_) flags |= kTransformDirty;
     if (flags & kTransformDirty) worldTransform_ = parentTransform * nodeToParentTransform();
     worldDirty_ = false;
+    return flags;
+}
+
+void Node::drawSelfAndChildren(Renderer& renderer, uint32_t flags) {
     sortAllChildren();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)

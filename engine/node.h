@@ -186,6 +186,11 @@ public:
     const AffineTransform& lastWorldTransform() const { return worldTransform_; }
 
 protected:
+    // The two halves of `visit`, for overrides that wrap the drawing (clipping, snapshots):
+    // refreshes the world transform and answers the flags for the children...
+    uint32_t updateWorldTransform(const AffineTransform& parentTransform, uint32_t parentFlags);
+    // ...then draws the node between its negative-z and other children.
+    void drawSelfAndChildren(Renderer& renderer, uint32_t flags);
     // Calls `onEnter`/`onExit` of the children (a clipping container overrides the list).
     void enterChildren();
     void exitChildren();

@@ -3,8 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/director.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/service.h"
+
+// A node that draws one triangle, so the headless renderer records it.
+struct DrawProbe : eng::Node {
+    void draw(eng::Renderer& r, const eng::AffineTransform&, uint32_t) override {
+        static const eng::Vertex v[3] = {};
+        eng::DrawCommand cmd;
+        cmd.vertices = v;
+        cmd.vertexCount = 3;
+        cmd.node = this;
+        r.submit(cmd);
+    }
+};
 
 class EngineTest : public ::testing::Test {
 protected:

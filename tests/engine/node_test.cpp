@@ -184,16 +184,7 @@ TEST_F(NodeTest, ActionsAndTimersStartedBeforeEnteringWaitForTheNodeToEnter) {
 }
 
 TEST_F(NodeTest, VisitDrawsNegativeZChildrenFirstAndSkipsHiddenSubtrees) {
-    struct Probe : Node {
-        void draw(Renderer& r, const AffineTransform&, uint32_t) override {
-            static const Vertex v[3] = {};
-            DrawCommand cmd;
-            cmd.vertices = v;
-            cmd.vertexCount = 3;
-            cmd.node = this;
-            r.submit(cmd);
-        }
-    };
+    using Probe = DrawProbe;
     auto scene = runScene();
     auto a = make<Probe>(), b = make<Probe>(), c = make<Probe>(), hidden = make<Probe>();
     scene->addChild(a.get(), 0);
