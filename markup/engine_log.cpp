@@ -1,7 +1,7 @@
 #include "markup/engine_log.h"
 
-#include <cstdio>
+#include "engine/platform.h"
 
 void writeEngineLog(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    eng::log(line);
 }

@@ -5,6 +5,7 @@
 // hook exactly once. The first-run flag is cleared before the hook runs, so the hook may
 // call `shared()` itself. Instances are destroyed in reverse order of creation, at process
 // exit or by `resetSingletons()` (tests call it to start from a fresh process state).
+#include <atomic>
 #include <mutex>
 
 namespace detail {
@@ -19,6 +20,8 @@ template <class T>
 class Singlton {
 public:
     static T& shared() {
+        // Once created and hooked, no lock is taken (services are reached every frame).
+        if (T* ready = ready_.load(std::memory_order_acquire)) return *ready;
         std::lock_guard lock(detail::singletonMutex());
         if (!instance_) {
             instance_ = new T();
@@ -27,6 +30,7 @@ public:
         if (firstRun_) {
             firstRun_ = false;
             static_cast<Singlton&>(*instance_).onCreate();
+            ready_.store(instance_, std::memory_order_release);
         }
         return *instance_;
     }
@@ -42,10 +46,12 @@ protected:
 private:
     static void destroy() {
         T* p = instance_;
+        ready_.store(nullptr, std::memory_order_release);
         instance_ = nullptr;
         firstRun_ = true;
         delete p;
     }
     static inline T* instance_ = nullptr;
     static inline bool firstRun_ = true;
+    static inline std::atomic<T*> ready_ = nullptr;
 };

@@ -8,10 +8,16 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
-// Pieces as views into `text` (no copies).
+// Pieces as views into `text` (no copies), so `text` must outlive them; a temporary string
+// would leave the views dangling and is refused.
 std::vector<std::string_view> splitViews(std::string_view text, std::string_view separator);
+template <class S>
+requires(std::is_same_v<S, std::string>) std::vector<std::string_view> splitViews(S&& text,
+                                                                                  std::string_view separator)
+= delete;
 
 void split(std::list<std::string>& out, std::string_view text, std::string_view separator);
 void split(std::vector<std::string>& out, std::string_view text, std::string_view separator);

@@ -303,7 +303,9 @@ void UserData::bonusitem_add(int index, int count) {
 
 std::vector<int> UserData::hero_getSelected() const {
     std::vector<int> heroes;
-    for (std::string_view piece : splitViews(get_string("hero_current"), ","))
+    // The text outlives the views into it.
+    std::string text = get_string("hero_current");
+    for (std::string_view piece : splitViews(text, ","))
         heroes.push_back(strToInt(piece));
 
     // Padding beyond the maximum would be cut again at once, so it stops there. Numbers

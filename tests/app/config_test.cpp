@@ -67,6 +67,8 @@ TEST_F(ConfigTest, SetDefaultValueNeverOverwrites) {
 }
 
 TEST_F(ConfigTest, TestDevicesAreOffByDefault) {
+    // No identifier is built in unless the build names some.
+    EXPECT_TRUE(builtInTestDevices().empty());
     launch();
     EXPECT_FALSE(isTestDevice());
     setDeviceID("a1b2c3d4e5f60718");
