@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/director.h"
 #include "tests/engine/texture_test_support.h"
 
 namespace eng {
@@ -79,6 +80,17 @@ TEST_F(TextureCacheTest, ABackgroundLoadCompletesOnALaterFrameNotInsideTheCall) 
     EXPECT_EQ(got->getContentSize(), Size(9, 5));
     EXPECT_EQ(cache().getTextureForKey(path), got);
     EXPECT_EQ(cache().pendingAsyncCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, TheDirectorDeliversABackgroundLoadAtTheStartOfALaterFrame) {
+    Director& director = Director::instance();
+    director.step(1.0f / 60);
+    bool done = false;
+    cache().addImageAsync(test::writePng(tmp(), "frame.png", 2, 2), [&](Texture* t) { done = t != nullptr; });
+    cache().waitForBackgroundLoads();
+    EXPECT_FALSE(done);
+    director.step(1.0f / 60);
+    EXPECT_TRUE(done);
 }
 
 TEST_F(TextureCacheTest, ABackgroundLoadOfACachedTextureStillWaitsForTheNextFrame) {
