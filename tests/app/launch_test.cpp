@@ -67,6 +67,19 @@ TEST_F(Launch, SearchPathsAreGameFolderLanguageAndRoot) {
     EXPECT_EQ(eng::FileService::instance().getSearchPaths(), (std::vector<std::string>{"pack", "en", ""}));
 }
 
+TEST_F(Launch, TheDeviceLanguageNamesTheLanguageFolder) {
+    writeData("lang/lang.xml", R"(<lang><languages default="en">
+        <language en="lang/en.plist"/><language de="lang/de.plist"/></languages></lang>)");
+    const char* pack =
+        R"(<plist version="1.0"><dict><key>window_title</key><string>T</string></dict></plist>)";
+    writeData("lang/en.plist", pack);
+    writeData("lang/de.plist", pack);
+    eng::Platform::instance().setDeviceLanguage("de");
+    launch();
+    // A file in the language folder is taken only when the root has none of that name.
+    EXPECT_EQ(eng::FileService::instance().getSearchPaths(), (std::vector<std::string>{"", "de", ""}));
+}
+
 TEST_F(Launch, DefinesTheSoundAndPlatformMacros) {
     writeData("ini/sounds.xml", R"(<sounds>
         <music_mainmenu value="##music_dir##menu##music_ext##"/>
