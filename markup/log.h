@@ -14,9 +14,11 @@ std::string formatLogText(const char* format, ...) __attribute__((format(printf,
 
 template <class T>
 auto logArgument(const T& value) {
-    if constexpr (std::is_same_v<T, std::string>)
+    if constexpr (std::is_same_v<T, std::string>) {
         return value.c_str();
-    else {
+    } else if constexpr (std::is_array_v<T>) {
+        return static_cast<const std::remove_extent_t<T>*>(value);
+    } else {
         static_assert(std::is_arithmetic_v<T> || std::is_pointer_v<T>, "log arguments are numbers or texts");
         return value;
     }
