@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     scene->addChild(node.get());
     // Twice: the second load answers a clone of the kept prototype.
     for (int run = 0; run < 2; ++run) {
-        if (auto action = load_action(text)) {
+        if (auto action = xmlLoader::load_action(text)) {
             node->runAction(eng::RefPtr<eng::Action>(action.get()));
             for (int i = 0; i < 4; ++i) director.step(0.25f);
         }

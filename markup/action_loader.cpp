@@ -281,6 +281,8 @@ IntrusivePtr<eng::Action> held(const RefPtr<eng::Action>& action) {
 
 }  // namespace
 
+namespace xmlLoader {
+
 IntrusivePtr<eng::Action> load_action(std::string_view text) {
     // Spaces go before expansion so that a macro name split over lines is still found, and
     // after it so that macro texts may be written with spaces too.
@@ -309,3 +311,5 @@ IntrusivePtr<eng::Action> load_action_from_file(const std::string& path) {
     if (!doc.load_buffer(content.data(), content.size())) return nullptr;
     return load_action(doc.document_element());
 }
+
+}  // namespace xmlLoader

@@ -53,11 +53,15 @@ namespace pugi {
 class xml_node;
 }
 
+namespace xmlLoader {
+
 IntrusivePtr<eng::Action> load_action(std::string_view text);
 // The action text is the element's attribute "value".
 IntrusivePtr<eng::Action> load_action(const pugi::xml_node& element);
 // The root element of the file, read as above; null when the file is missing.
 IntrusivePtr<eng::Action> load_action_from_file(const std::string& path);
+
+}  // namespace xmlLoader
 
 namespace action_text {
 

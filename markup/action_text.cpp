@@ -5,21 +5,22 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/node.h"
+#include "engine/label.h"
 #include "markup/values.h"
 
 namespace {
 
-// The text a node shows; false when it shows none.
+// The text a node shows, through the engine's label (the game's labels are labels too);
+// false when it shows none.
 bool readText(eng::Node* node, std::string& out) {
-    (void)node;
-    (void)out;
-    return false;
+    auto* label = dynamic_cast<eng::Label*>(node);
+    if (!label) return false;
+    out = label->getString();
+    return true;
 }
 
 void writeText(eng::Node* node, const std::string& text) {
-    (void)node;
-    (void)text;
+    if (auto* label = dynamic_cast<eng::Label*>(node)) label->setString(text);
 }
 
 // The number at the start of a shown text. A text such as "Loading..." is not a random

@@ -10,6 +10,7 @@
 #include "engine/action_ease.h"
 #include "engine/action_transform.h"
 #include "engine/file_service.h"
+#include "engine/label.h"
 #include "engine/node.h"
 #include "markup/action_text.h"
 #include "markup/macros.h"
@@ -19,6 +20,8 @@
 namespace {
 
 using eng::Vec2;
+using xmlLoader::load_action;
+using xmlLoader::load_action_from_file;
 
 class ActionLoaderTest : public EngineTest {
 protected:
@@ -305,6 +308,52 @@ TEST_F(ActionLoaderTest, TextOnANodeThatShowsNoTextOnlyWaits) {
     EXPECT_EQ(node_->getPosition(), Vec2(5, 0));
     steps(1, 0.5f);
     EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionLoaderTest, TextCountsTheLabelsNumberWithPrefixAndSuffix) {
+    auto label = eng::Label::create();
+    scene_->addChild(label.get());
+    label->setString("100");
+    label->runAction(eng::RefPtr<eng::Action>(load_action("Text[2,0,Gold:,!]").get()));
+    steps(1, 1);
+    EXPECT_EQ(label->getString(), "Gold:50!");
+    steps(1, 1);
+    EXPECT_EQ(label->getString(), "Gold:0!");
+
+    // Run again, it counts on from the number after its own prefix.
+    label->runAction(eng::RefPtr<eng::Action>(load_action("Text[1,10,Gold:,!]").get()));
+    steps(1, 0.5f);
+    EXPECT_EQ(label->getString(), "Gold:5!");
+}
+
+TEST(ActionTextShows, WholeOrTwoDecimalNumbers) {
+    struct Case {
+        const char* shown;
+        float end;
+        bool integer;
+        float t;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"0", 10, true, 0.37f, "3"},         // truncated
+        {"0", -10, true, 0.37f, "-3"},       // toward zero
+        {"1.5", 2.5f, false, 0.5f, "2.00"},  // two decimals without the flag
+        {"Loading...", 4, true, 0.5f, "2"},  // not a random range: reads as 0
+        {"abc", 3e38f, true, 1, "2147483647"},
+    };
+    for (const auto& c : cases) {
+        auto label = eng::Label::create();
+        label->setString(c.shown);
+        auto action = ActionText::create(1, c.end, c.integer, "", "");
+        action->startWithTarget(label.get());
+        action->update(c.t);
+        EXPECT_EQ(label->getString(), c.expected) << c.shown << " to " << c.end;
+    }
+    auto reverse = ActionText::create(1, 7, true, "a", "b")->reverse();
+    auto* copy = dynamic_cast<ActionText*>(reverse.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->endValue(), 7);
+    EXPECT_EQ(copy->prefix(), "a");
 }
 
 }  // namespace
