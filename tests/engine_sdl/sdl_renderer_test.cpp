@@ -4,20 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/clip_node.h"
 #include "engine/platform.h"
 #include "sdl_fixture.h"
 
 namespace {
-
-// Clips its children to its own content rectangle, as a clipping container does.
-class ClipNode : public eng::Node {
-public:
-    void visit(eng::Renderer& r, const eng::AffineTransform& parent, uint32_t flags) override {
-        r.pushScissor((parent * nodeToParentTransform()).apply(eng::Rect(eng::Vec2(), getContentSize())));
-        eng::Node::visit(r, parent, flags);
-        r.popScissor();
-    }
-};
 
 // A texture of `columns` stripes, each `stripe` pixels wide (the software renderer places
 // texels to within a pixel, so stripes are wide enough to test their middles).
@@ -86,12 +77,12 @@ TEST_F(OffscreenTest, GlobalZOrderWinsOverTreeOrderAndTiesKeepTreeOrder) {
 }
 
 TEST_F(OffscreenTest, ClippedChildShowsOnlyInsideTheClipAndNestedClipsIntersect) {
-    auto outer = eng::make<ClipNode>();
+    auto outer = eng::ClipNode::create();
     outer->setPosition(20, 20);
     outer->setContentSize({60, 60});
     scene().addChild(outer.get());
     add({-20, -20, 200, 200}, {255, 0, 0}, outer.get());
-    auto inner = eng::make<ClipNode>();
+    auto inner = eng::ClipNode::create();
     inner->setPosition(100, 0);  // overlaps the outer clip nowhere
     inner->setContentSize({50, 50});
     outer->addChild(inner.get());
