@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/ref.h"
@@ -68,6 +69,22 @@ TEST(SingltonTest, HookRunsOnceAndInstancesGoNewestFirst) {
     EXPECT_EQ(events, (std::vector<std::string>{"first hook sees 1", "~Second", "~First"}));
     EXPECT_EQ(First::existing(), nullptr);
     EXPECT_EQ(First::shared().hookRuns, 1);
+    resetSingletons();
+}
+
+struct Slow : Singlton<Slow> {
+    int hookRuns = 0;
+    void onCreate() override { ++hookRuns; }
+};
+
+TEST(SingltonTest, ThreadsRacingToCreateShareOneInstanceHookedOnce) {
+    resetSingletons();
+    std::vector<Slow*> seen(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = &Slow::shared(); });
+    for (auto& t : threads) t.join();
+    for (Slow* s : seen) EXPECT_EQ(s, seen[0]);
+    EXPECT_EQ(seen[0]->hookRuns, 1);
     resetSingletons();
 }
 
