@@ -8,7 +8,9 @@ RefPtr<Label> Label::create() {
     return make<Label>();
 }
 
-Label::Label() = default;
+Label::Label() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 RefPtr<Label> Label::createWithBMFont(const std::string& fntPath, const std::string& text, TextHAlign align,
                                       float maxLineWidth, Vec2 imageOffset) {

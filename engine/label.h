@@ -1,9 +1,9 @@
 #pragma once
 // Labels: text drawn with a bitmap font, a true-type font file, or a system font.
 //
-// The content size always comes from the font's real metrics (see engine/font_layout.h
-// for the layout rules), so it is the same headless and on the desktop, and it is right as
-// soon as a setter returns: every change lays the text out again at once.
+// Labels are anchored at their centre. The content size always comes from the font's real metrics (see
+// engine/font_layout.h for the layout rules), so it is the same headless and on the desktop, and it is right
+// as soon as a setter returns: every change lays the text out again at once.
 //
 // Fonts: `setBMFontFilePath` (a ".fnt" file; `imageOffset` moves every glyph rectangle,
 // for a font whose page sits inside a bigger image), `setTTFConfig` (a ".ttf" file and a
