@@ -1,6 +1,7 @@
 #include "engine/menu.h"
 
 #include "engine/director.h"
+#include "engine/sprite.h"
 
 namespace eng {
 
@@ -27,6 +28,15 @@ RefPtr<ImageMenuItem> ImageMenuItem::create(RefPtr<Node> normal, RefPtr<Node> se
     item->setSelectedImage(std::move(selected));
     item->setDisabledImage(std::move(disabled));
     return item;
+}
+
+RefPtr<ImageMenuItem> ImageMenuItem::createFromFiles(const std::string& normal, const std::string& selected,
+                                                     const std::string& disabled, Callback cb) {
+    auto load = [](const std::string& file) -> RefPtr<Node> {
+        if (file.empty()) return nullptr;
+        return RefPtr<Node>(Sprite::create(file).get());
+    };
+    return create(load(normal), load(selected), load(disabled), std::move(cb));
 }
 
 void ImageMenuItem::replaceImage(RefPtr<Node>& slot, RefPtr<Node> n) {

@@ -51,6 +51,9 @@ class ImageMenuItem : public MenuItem {
 public:
     static RefPtr<ImageMenuItem> create(RefPtr<Node> normal, RefPtr<Node> selected = nullptr,
                                         RefPtr<Node> disabled = nullptr, Callback cb = {});
+    // From image files; null when the normal image cannot be loaded ("" for no image).
+    static RefPtr<ImageMenuItem> createFromFiles(const std::string& normal, const std::string& selected = "",
+                                                 const std::string& disabled = "", Callback cb = {});
     ImageMenuItem(Callback cb) : MenuItem(std::move(cb)) {}
 
     void setNormalImage(RefPtr<Node> n);

@@ -17,6 +17,7 @@ namespace eng {
 class Texture;  // defined in engine/texture.h; opaque to the renderer interface
 class ShaderProgram;
 class Node;
+class RenderTarget;
 
 struct Vertex {
     Vec2 position;  // world space (design points)
@@ -34,9 +35,11 @@ struct DrawCommand {
     float globalZ = 0;
     const ShaderProgram* program = nullptr;  // null: the default program
     const Node* node = nullptr;              // who drew it, for tests and debugging
-    // Filled in by `submit`: the clip in force (world space) when `clipped`.
+    // Filled in by `submit`: the clip in force (world space) when `clipped`, and the render
+    // target drawn into (null: the screen).
     bool clipped = false;
     Rect clip;
+    RenderTarget* target = nullptr;
 };
 
 class Renderer {
@@ -59,13 +62,28 @@ public:
     // True while the clips in force leave nothing visible.
     bool clipHidesEverything() const { return scissorActive() && currentScissor().empty(); }
 
+    // Off-screen drawing (see engine/render_target.h): draws between push and pop go into
+    // the target. The screen's clips do not apply inside a target.
+    void pushTarget(RenderTarget* target, bool clear, const Color4F& clearColor);
+    void popTarget();
+    RenderTarget* currentTarget() const { return targets_.empty() ? nullptr : targets_.back().target; }
+
 protected:
     virtual void draw(const DrawCommand& cmd) = 0;
     // Called when the clip in force changes; null when clipping ends.
     virtual void scissorChanged(const Rect* world) {}
+    // Called when drawing starts going into a target (cleared first when `clear`), and
+    // when it goes back to the one below (null: the screen).
+    virtual void targetBegan(RenderTarget& target, bool clear, const Color4F& clearColor) {}
+    virtual void targetEnded(RenderTarget* below) {}
 
 private:
+    struct TargetEntry {
+        RenderTarget* target;
+        std::vector<Rect> savedScissors;
+    };
     std::vector<Rect> scissors_;
+    std::vector<TargetEntry> targets_;
 };
 
 // Draws nothing; counts what it was given.
@@ -76,6 +94,7 @@ public:
         uint64_t drawCalls = 0;  // in the last frame
         uint64_t vertices = 0;   // in the last frame
         uint64_t totalDrawCalls = 0;
+        uint64_t targetDrawCalls = 0;  // in the last frame, into render targets
     };
     void beginFrame() override;
     void endFrame() override { ++stats_.frames; }

@@ -150,3 +150,17 @@ TEST_F(MenuTest, AnItemMayRemoveItsMenuFromItsCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuTest, ImageItemsLoadTheirImagesFromFiles) {
+    const std::string png = std::string(REDOUBT_SOURCE_DIR) + "/tests/engine/data/tiny_sheet.png";
+    auto i = eng::ImageMenuItem::createFromFiles(png, "", png);
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->getContentSize(), i->getNormalImage()->getContentSize());
+    EXPECT_GT(i->getContentSize().width, 0);
+    EXPECT_EQ(i->getSelectedImage(), nullptr);
+    EXPECT_EQ(eng::ImageMenuItem::createFromFiles("no/such.png"), nullptr);
+}
+
+}  // namespace
