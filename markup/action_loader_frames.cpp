@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/animate.h"
 #include "engine/file_service.h"
 #include "engine/texture.h"
 #include "markup/action_loader.h"
@@ -100,8 +101,7 @@ void indexedNames(std::string_view folder, std::string_view list, NameList& out)
 }
 
 eng::RefPtr<eng::Action> animateWith(const eng::RefPtr<eng::Animation>& animation) {
-    (void)animation;
-    return nullptr;
+    return eng::Animate::create(animation.get());
 }
 
 }  // namespace

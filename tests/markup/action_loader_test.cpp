@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <pugixml.hpp>
 
 #include "engine/action_ease.h"
@@ -12,6 +13,8 @@
 #include "engine/file_service.h"
 #include "engine/label.h"
 #include "engine/node.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
 #include "markup/action_text.h"
 #include "markup/macros.h"
 #include "markup/random.h"
@@ -354,6 +357,70 @@ TEST(ActionTextShows, WholeOrTwoDecimalNumbers) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->endValue(), 7);
     EXPECT_EQ(copy->prefix(), "a");
+}
+
+// Frames made in code stand in for the image manager's sheets.
+class AnimateTest : public ActionLoaderTest {
+protected:
+    void SetUp() override {
+        ActionLoaderTest::SetUp();
+        texture_ = eng::Texture::create(8, 8);
+        for (const char* name : {"u/walk_08.png", "u/walk_09.png", "u/walk_10.png", "a.png", "b.png"})
+            frames_[name] = eng::SpriteFrame::create(texture_.get());
+        action_text::setFrameLookup([this](const std::string& name) -> eng::RefPtr<eng::SpriteFrame> {
+            auto it = frames_.find(name);
+            return it == frames_.end() ? nullptr : it->second;
+        });
+        sprite_ = eng::Sprite::create();
+        scene_->addChild(sprite_.get());
+    }
+    void TearDown() override {
+        sprite_.reset();
+        frames_.clear();
+        texture_.reset();
+        ActionLoaderTest::TearDown();
+    }
+    bool shows(const char* name) const { return sprite_->getSpriteFrame() == frames_.at(name).get(); }
+
+    eng::RefPtr<eng::Texture> texture_;
+    std::map<std::string, eng::RefPtr<eng::SpriteFrame>> frames_;
+    eng::RefPtr<eng::Sprite> sprite_;
+};
+
+TEST_F(AnimateTest, PlaysTheFramesItFindsOnceEachForAnEqualShare) {
+    // walk_11.png does not exist and is left out: three frames of 0.1 s.
+    auto action = load_action("Animate[0.3,folder:u/,indexes:walk_.png,8:11]");
+    ASSERT_TRUE(action);
+    EXPECT_FLOAT_EQ(dynamic_cast<eng::FiniteTimeAction*>(action.get())->getDuration(), 0.3f);
+    sprite_->runAction(eng::RefPtr<eng::Action>(action.get()));
+    steps(1, 0.05f);
+    EXPECT_TRUE(shows("u/walk_08.png"));
+    steps(1, 0.1f);
+    EXPECT_TRUE(shows("u/walk_09.png"));
+    steps(1, 0.1f);
+    EXPECT_TRUE(shows("u/walk_10.png"));
+    steps(1, 0.1f);
+    EXPECT_EQ(sprite_->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(shows("u/walk_10.png"));
+}
+
+TEST_F(AnimateTest, ADescriptionKeepsTheDurationOfItsFirstUse) {
+    EXPECT_FLOAT_EQ(durationOf("Animate[1,frames:a.png,b.png]"), 1);
+    EXPECT_FLOAT_EQ(durationOf("Animate[4,frames:a.png,b.png]"), 1);
+    EXPECT_FLOAT_EQ(durationOf("Sequence[DelayTime[1],Animate[6,frames:a.png,b.png]]"), 2);
+    EXPECT_EQ(action_text::cachedAnimationCount(), 1u);
+    EXPECT_FLOAT_EQ(durationOf("Animate[4,frames:b.png,a.png]"), 4);
+    EXPECT_EQ(action_text::cachedAnimationCount(), 2u);
+}
+
+TEST_F(AnimateTest, NoFrameGivesNoActionAndIsTriedAgainLater) {
+    EXPECT_FALSE(load_action("Animate[1,frames:late.png]"));
+    EXPECT_FLOAT_EQ(durationOf("Sequence[DelayTime[1],Animate[1,frames:late.png]]"), 1);
+    EXPECT_EQ(action_text::cachedAnimationCount(), 0u);
+    // The sheet is loaded afterwards: the same texts now animate.
+    frames_["late.png"] = eng::SpriteFrame::create(texture_.get());
+    EXPECT_FLOAT_EQ(durationOf("Animate[1,frames:late.png]"), 1);
+    EXPECT_FLOAT_EQ(durationOf("Sequence[DelayTime[1],Animate[1,frames:late.png]]"), 2);
 }
 
 }  // namespace
