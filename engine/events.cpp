@@ -153,6 +153,12 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<TouchP
     for (const TouchPoint& p : points) {
         auto it = touches_.find(p.id);
         if (phase == TouchPhase::Began) {
+            // A touch id that begins again without having ended (a confused host) starts
+            // afresh: nobody keeps a claim on the old one.
+            if (it != touches_.end())
+                for (auto& l : listeners_)
+                    if (l->kind() == EventListener::Kind::TouchOneByOne)
+                        std::erase(static_cast<TouchOneByOneListener&>(*l).claimed_, p.id);
             Touch t;
             t.id = p.id;
             t.location = t.previousLocation = t.startLocation = p.location;

@@ -148,3 +148,26 @@ TEST_F(EventsTest, MouseWheelAndMovesReachMouseListeners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventsTest, ATouchThatBeginsAgainWithoutEndingStartsAfresh) {
+    auto scene = runScene();
+    auto first = Node::create(), second = Node::create();
+    scene->addChild(first.get(), 1);
+    scene->addChild(second.get(), 0);
+    auto claimOnce = TouchOneByOneListener::create();
+    bool claimed = false;
+    claimOnce->onBegan = [&](const Touch&) { return !std::exchange(claimed, true); };
+    int endsHeardByFirst = 0;
+    claimOnce->onEnded = [&](const Touch&) { ++endsHeardByFirst; };
+    first->addEventListener(claimOnce);
+    recorder(second.get(), "second", false);
+    events().injectTouchBegan(3, {1, 1});
+    events().injectTouchBegan(3, {1, 1});  // no end in between
+    events().injectTouchEnded(3, {1, 1});
+    EXPECT_EQ(endsHeardByFirst, 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"second began", "second began", "second ended"}));
+}
+
+}  // namespace
