@@ -18,7 +18,9 @@ bool isDefined(std::string_view name);
 void erase(std::string_view name);
 void clear();
 
-// Replaces every "##name##" until none is left; text without "##" comes back unchanged.
+// Replaces every "##name##" until none is left, scanning again from the beginning after each
+// replacement; text without "##" comes back unchanged. A macro whose text leads back to
+// itself (directly or through others) is left unexpanded at that point, with a log line.
 std::string parse(std::string_view text);
 
 // Sets a list of macros while it lives and erases those names when it goes (earlier values

@@ -51,3 +51,37 @@ TEST_F(MacrosTest, TemporalErasesItsNamesWhenItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+class MacroCycles : public ::testing::Test {
+protected:
+    void TearDown() override {
+        macros::clear();
+        resetLogOnce();
+    }
+};
+
+TEST_F(MacroCycles, ExpansionRestartsFromTheBeginning) {
+    // "##l##" brings one mark of its own, which pairs with the next one to the right.
+    macros::set("l", "##lo");
+    EXPECT_EQ(macros::parse("##l##gg##r##"), "loggr##");
+}
+
+TEST_F(MacroCycles, CyclesThroughOtherMacrosStopAtTheRepeatedName) {
+    macros::set("a", "A##b##");
+    macros::set("b", "B##a##");
+    EXPECT_EQ(macros::parse("<##a##>"), "<AB##a##>");
+    EXPECT_EQ(macros::parse("##b##|##a##"), "BA##b##|AB##a##");
+}
+
+TEST_F(MacroCycles, GrowingMacrosStopAtAMegabyte) {
+    std::string doubling = "##m0####m0##";
+    for (int i = 0; i < 30; ++i)
+        macros::set("m" + std::to_string(i),
+                    "##m" + std::to_string(i + 1) + "####m" + std::to_string(i + 1) + "##");
+    macros::set("m30", "0123456789");
+    EXPECT_LE(macros::parse(doubling).size(), std::size_t(1 << 20) + 64);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The one place where the type names of node files and event lists are booked.
+//
+// Generic names are booked when the factory is made; the game's own (units, awards, meta
+// screens) are booked by `registration()` at launch. Kinds whose class is not built yet
+// have their name reserved in the comments below, in table order.
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "markup/factory.h"
+
+void Factory::bookGenericTypes() {
+    // Plain engine nodes.
+    book<eng::Node>("node");
+    book<eng::Layer>("layer");
+    // "sprite": the engine's sprite; "bmlabel", "label": Text; "menu": the engine's menu;
+    // "progresstimer": the engine's progress bar (built without its image).
+    // Menu items and scrolling: "scrollmenu" ScrollMenu, "menuitem" mlMenuItem, "slider"
+    // mlSlider, "draggable" DraggableItem.
+    // Node extensions: "layerext" LayerExt, "nodeext" NodeExt_, "spriteext" SpriteExt,
+    // "menuext" MenuExt, "spine" SpineNode.
+    // Events: "action", "runaction", "runevent", "stopaction", "stopallaction",
+    // "setproperty", "playsound", "playsound_random", "createnode", "cutscene",
+    // "spineAnimate".
+}
