@@ -69,6 +69,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     // The record is freed by the next update's compaction, so removing many nodes costs
     // one pass.
     t->dead = true;
+    dirty_ = true;
     targets_.erase(target);
 }
 
@@ -148,10 +149,8 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (!dirty_) {
-        bool anyDead = std::any_of(order_.begin(), order_.end(), [](const auto& t) { return t->dead; });
-        if (!anyDead) return;
-    }
+    // Only after a removal: a frame where every action just steps costs no pass here.
+    if (!dirty_) return;
     for (auto& t : order_) std::erase_if(t->actions, [](const RefPtr<Action>& a) { return !a; });
     // Records with no actions left go too (a node passes its pause state with each action).
     for (auto& t : order_) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -103,6 +105,17 @@ std::string FileService::readText(std::string_view filename) const {
     std::string out;
     readText(filename, out);
     return out;
+}
+
+PlistValue::Dict FileService::valueMapFromFile(std::string_view filename) const {
+    std::string text;
+    if (!readText(filename, text)) return {};
+    std::optional<PlistValue> root = parsePlist(text);
+    if (!root || !root->isDict()) {
+        log("FileService: \"" + std::string(filename) + "\" holds no property-list dictionary");
+        return {};
+    }
+    return root->asDict();
 }
 
 void FileService::setWritablePath(std::string path) {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/plist.h"
 #include "engine/service.h"
 
 namespace eng {
@@ -42,6 +43,9 @@ public:
     bool readBytes(std::string_view filename, std::vector<uint8_t>& out) const;
     // The text of the file, or "" when it is missing.
     std::string readText(std::string_view filename) const;
+    // The top dictionary of a property-list file; empty when the file is missing, and empty
+    // with a log line when it is no property list or its top value is no dictionary.
+    PlistValue::Dict valueMapFromFile(std::string_view filename) const;
 
     // The folder for the player's files, ending in '/'. Defaults to
     // $XDG_DATA_HOME/redoubt/ (or ~/.local/share/redoubt/); tests set their own.

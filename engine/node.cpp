@@ -77,17 +77,19 @@ void Node::setContentSize(const Size& s) {
 const AffineTransform& Node::nodeToParentTransform() const {
     if (!transformDirty_) return transform_;
     // parent <- translate(position) * rotate * skew * scale * translate(-anchor in points)
-    float c = 1, s = 0;
+    // Most nodes neither rotate nor skew; they skip the trigonometry (this runs for every
+    // moving node every frame).
+    AffineTransform lin{scaleX_, 0, 0, scaleY_, 0, 0};
+    if (skewX_ != 0 || skewY_ != 0) {
+        AffineTransform skew{1, std::tan(radians(skewY_)), std::tan(radians(skewX_)), 1, 0, 0};
+        lin = skew * lin;
+    }
     if (rotation_ != 0) {
         float r = radians(rotation_);
-        c = std::cos(r);
-        s = std::sin(r);
+        float c = std::cos(r), s = std::sin(r);
+        // Clockwise rotation with y up: the x axis turns towards -y.
+        lin = AffineTransform{c, -s, s, c, 0, 0} * lin;
     }
-    // Clockwise rotation with y up: the x axis turns towards -y.
-    AffineTransform rot{c, -s, s, c, 0, 0};
-    AffineTransform skew{1, std::tan(radians(skewY_)), std::tan(radians(skewX_)), 1, 0, 0};
-    AffineTransform scale{scaleX_, 0, 0, scaleY_, 0, 0};
-    AffineTransform lin = rot * skew * scale;
     Vec2 ap(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
     lin.tx = position_.x - (lin.a * ap.x + lin.c * ap.y);
     lin.ty = position_.y - (lin.b * ap.x + lin.d * ap.y);

@@ -61,4 +61,19 @@ TEST_F(FileServiceTest, ExistenceOfContentIsCachedButWritableFilesAreCheckedEver
     EXPECT_FALSE(fs::exists(save + ".tmp"));
 }
 
+TEST_F(FileServiceTest, ValueMapsComeFromPropertyListFilesAndBrokenOnesGiveNothing) {
+    write("good.plist",
+          "<plist><dict><key>name</key><string>knight</string><key>hp</key><integer>12</integer></dict></"
+          "plist>");
+    write("list.plist", "<plist><array><string>a</string></array></plist>");
+    write("broken.plist", "<plist><dict><key>name</key>");
+    auto map = files().valueMapFromFile("good.plist");
+    EXPECT_EQ(map.size(), 2u);
+    EXPECT_EQ(map["name"].asString(), "knight");
+    EXPECT_EQ(map["hp"].asInt(), 12);
+    EXPECT_TRUE(files().valueMapFromFile("list.plist").empty());
+    EXPECT_TRUE(files().valueMapFromFile("broken.plist").empty());
+    EXPECT_TRUE(files().valueMapFromFile("missing.plist").empty());
+}
+
 }  // namespace
