@@ -216,8 +216,12 @@ const Glyph* TrueTypeFont::glyph(char32_t cp) const {
 }
 
 float TrueTypeFont::kerning(char32_t left, char32_t right) const {
-    const stbtt_fontinfo& info = face_->impl().info;
-    return std::round(float(stbtt_GetCodepointKernAdvance(&info, int(left), int(right))) * scale_);
+    auto [it, added] = kerning_.try_emplace(pairKey(left, right), 0.0f);
+    if (added) {
+        const stbtt_fontinfo& info = face_->impl().info;
+        it->second = std::round(float(stbtt_GetCodepointKernAdvance(&info, int(left), int(right))) * scale_);
+    }
+    return it->second;
 }
 
 // ---------------------------------------------------------------- system fonts and cache

@@ -110,7 +110,9 @@ private:
     TrueTypeFont(TrueTypeFace* face, float size);
     RefPtr<TrueTypeFace> face_;
     float size_, scale_, ascent_, lineHeight_;
+    // Both filled on first use: stb_truetype's lookups are far slower than a hash.
     mutable std::unordered_map<char32_t, std::optional<Glyph>> glyphs_;
+    mutable std::unordered_map<uint64_t, float> kerning_;
 };
 
 // The face file a system font name maps to (a full path in the system font folder).

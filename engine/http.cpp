@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <mutex>
 
 #include "engine/platform.h"
 
@@ -120,17 +121,7 @@ HttpResponse CurlTransport::perform(const HttpRequest& request) {
 
 HttpClient::HttpClient() : queue_(&Platform::instance().mainThreadQueue()) {}
 
-HttpClient::~HttpClient() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    wake_.notify_all();
-    // A worker in the middle of an exchange finishes it (bounded by its time-out); its
-    // answer finds no client and is dropped.
-    for (std::thread& t : workers_) t.join();
-}
+HttpClient::~HttpClient() = default;
 
 void HttpClient::setTransport(std::shared_ptr<HttpTransport> transport) {
     transport_ = std::move(transport);
@@ -144,21 +135,15 @@ HttpClient::RequestId HttpClient::post(const std::string& url, std::string body,
         log("HttpClient: refused address \"" + url + "\"");
         HttpResponse refused;
         refused.error = "address refused";
-        queue_->post([id, refused] {
-            if (HttpClient* c = HttpClient::current()) c->deliver(id, refused);
-        });
+        answer(id, std::move(refused));
         return id;
     }
     if (!transport_) transport_ = std::make_shared<CurlTransport>();
     HttpRequest request{url, std::move(body), "application/x-www-form-urlencoded",
                         timeoutSeconds > 0 ? timeoutSeconds : kDefaultTimeout};
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{id, std::move(request), transport_});
-        if (workers_.size() < size_t(kWorkers) && size_t(busy_) + jobs_.size() > workers_.size())
-            workers_.emplace_back([this] { workerLoop(); });
-    }
-    wake_.notify_one();
+    workers_.post([this, id, request = std::move(request), transport = transport_] {
+        answer(id, transport->perform(request));
+    });
     return id;
 }
 
@@ -167,27 +152,15 @@ void HttpClient::cancel(RequestId id) {
 }
 
 void HttpClient::waitForIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+    workers_.waitIdle();
 }
 
-void HttpClient::workerLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        ++busy_;
-        lock.unlock();
-        HttpResponse response = job.transport->perform(job.request);
-        queue_->post([id = job.id, response = std::move(response)] {
-            if (HttpClient* c = HttpClient::current()) c->deliver(id, response);
-        });
-        lock.lock();
-        --busy_;
-        if (jobs_.empty() && busy_ == 0) idle_.notify_all();
-    }
+void HttpClient::answer(RequestId id, HttpResponse response) {
+    // The client may be reset before the queue drains: the answer then finds no client (or
+    // a new one that never sent this request) and is dropped.
+    queue_->post([id, r = std::move(response)] {
+        if (HttpClient* c = HttpClient::current()) c->deliver(id, r);
+    });
 }
 
 void HttpClient::deliver(RequestId id, const HttpResponse& response) {

@@ -12,20 +12,17 @@
 // Only "http://" and "https://" addresses are accepted, certificates are checked, and
 // redirects are not followed, so a configured address can never make the client read a
 // local file or talk another protocol.
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/service.h"
+#include "engine/texture_io.h"
 
 namespace eng {
 
@@ -106,24 +103,15 @@ public:
     void setTransport(std::shared_ptr<HttpTransport> transport);
 
 private:
-    struct Job {
-        RequestId id;
-        HttpRequest request;
-        std::shared_ptr<HttpTransport> transport;
-    };
     void deliver(RequestId id, const HttpResponse& response);
-    void workerLoop();
+    void answer(RequestId id, HttpResponse response);
 
     std::map<RequestId, Callback> callbacks_;
     std::shared_ptr<HttpTransport> transport_;
     MainThreadQueue* queue_;
-
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Job> jobs_;
-    int busy_ = 0;
-    bool stopping_ = false;
-    std::vector<std::thread> workers_;
+    // Last, so it is stopped before anything its jobs use goes away. A worker in the middle
+    // of an exchange finishes it (bounded by its time-out); the answer is then dropped.
+    media::WorkerPool workers_{kWorkers};
 };
 
 }  // namespace eng

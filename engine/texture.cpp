@@ -56,15 +56,7 @@ TextureCache::TextureCache() : queue_(&Platform::instance().mainThreadQueue()) {
     // queue until it is joined.
 }
 
-TextureCache::~TextureCache() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        jobs_.clear();
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+TextureCache::~TextureCache() = default;
 
 std::string TextureCache::keyFor(const std::string& path) const {
     // A file the search paths do not find keeps its own name as key, so the failed load
@@ -96,6 +88,8 @@ RefPtr<Texture> TextureCache::load(const std::string& key, bool decode) const {
 
 Texture* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
+    // A path that is its own key (a full path) skips the file service.
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
     std::string key = keyFor(path);
     if (Texture* t = getTextureForKey(key)) return t;
     RefPtr<Texture> texture = load(key, decode_);
@@ -115,12 +109,10 @@ TextureCache::Ticket TextureCache::addImageAsync(const std::string& path, Comple
         post(ticket, Result{});
         return ticket;
     }
-    startWorker();
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(Job{ticket, key, decode_, std::move(cancelled)});
-    }
-    wake_.notify_one();
+    workers_.post([this, job = Job{ticket, key, decode_, std::move(cancelled)}] {
+        // A load cancelled before it started is not read at all.
+        if (!job.cancelled->load()) post(job.ticket, loadOnWorker(job));
+    });
     return ticket;
 }
 
@@ -183,12 +175,7 @@ void TextureCache::unbindAllImageAsync() {
 }
 
 void TextureCache::waitForBackgroundLoads() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-}
-
-void TextureCache::startWorker() {
-    if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+    workers_.waitIdle();
 }
 
 TextureCache::Result TextureCache::loadOnWorker(const Job& job) {
@@ -203,23 +190,6 @@ TextureCache::Result TextureCache::loadOnWorker(const Job& job) {
         r = {true, info->width, info->height, {}};
     }
     return r;
-}
-
-void TextureCache::workerLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        // A load cancelled before it started is not read at all.
-        if (!job.cancelled->load()) post(job.ticket, loadOnWorker(job));
-        lock.lock();
-        busy_ = false;
-        if (jobs_.empty()) idle_.notify_all();
-    }
 }
 
 // ---------------------------------------------------------------- contents

@@ -10,27 +10,25 @@
 // the same file reached through another search path are one texture. Loads:
 // - `addImage(path)` loads at once; null (and a log line) when the file is missing or is
 //   not an image.
-// - `addImageAsync(path, done)` reads and decodes on a worker thread. `done` runs on the
+// - `addImageAsync(path, done)` reads and decodes on worker threads. `done` runs on the
 //   main thread when the main-thread queue is drained at the start of a later frame, never
 //   inside the call, even when the texture is cached already, so callers see one order of
 //   events whatever the cache holds. `done` gets null when the image could not be loaded.
 //   `cancelAsync` (or `unbindImageAsync` for every load of one path) drops a pending
 //   completion; its callback is then never called.
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/image.h"
 #include "engine/ref.h"
 #include "engine/service.h"
+#include "engine/texture_io.h"
 #include "engine/types.h"
 
 namespace eng {
@@ -107,6 +105,7 @@ class TextureCache : public Service<TextureCache> {
 public:
     using Completion = std::function<void(Texture*)>;
     using Ticket = uint64_t;  // 0 is never a ticket
+    static constexpr int kWorkers = 4;
 
     TextureCache();
     ~TextureCache();
@@ -119,7 +118,7 @@ public:
     void unbindAllImageAsync();
     // Completions not yet delivered (and not cancelled).
     size_t pendingAsyncCount() const { return pending_.size(); }
-    // Blocks until the worker has finished every load handed to it so far; their
+    // Blocks until the workers have finished every load handed to them so far; their
     // completions are then waiting in the main-thread queue. For tests and loading screens
     // that must not spin; it never delivers a completion itself.
     void waitForBackgroundLoads();
@@ -157,21 +156,14 @@ private:
     static Result loadOnWorker(const Job& job);
     void deliver(Ticket ticket, Result result);
     void post(Ticket ticket, Result result);
-    void workerLoop();
-    void startWorker();
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::map<Ticket, Pending> pending_;
     PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
     bool decode_ = false;
     MainThreadQueue* queue_;
-
-    // Worker state, guarded by mutex_.
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Job> jobs_;
-    bool busy_ = false, stopping_ = false;
-    std::thread worker_;
+    // Last, so it is stopped before anything its jobs use goes away.
+    media::WorkerPool workers_{kWorkers};
 };
 
 }  // namespace eng

@@ -33,4 +33,46 @@ std::string besideFile(const std::string& file, const std::string& named) {
     return folderOf(file) + named;
 }
 
+WorkerPool::~WorkerPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void WorkerPool::post(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (threads_.size() < size_t(maxThreads_) && size_t(busy_) + jobs_.size() > threads_.size())
+            threads_.emplace_back([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+void WorkerPool::waitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
+}
+
+void WorkerPool::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        ++busy_;
+        lock.unlock();
+        job();
+        job = nullptr;  // whatever the job holds goes before the pool counts it done
+        lock.lock();
+        --busy_;
+        if (jobs_.empty() && busy_ == 0) idle_.notify_all();
+    }
+}
+
 }  // namespace eng::media
