@@ -105,12 +105,12 @@ TEST_F(Launch, WithoutASplashTheMainMenuRuns) {
 TEST_F(Launch, ThePlayersSoundSettingsAreReadWithTheirDefaults) {
     launch();
     auto& audio = AudioEngine::shared();
-    EXPECT_TRUE(audio.isSoundEnabledHook());
-    EXPECT_FLOAT_EQ(audio.getMusicVolumeHook(), 0.3f);
-    audio.setMusicVolumeHook(0.8f);
-    audio.setSoundEnabledHook(false);
-    EXPECT_FLOAT_EQ(audio.getMusicVolumeHook(), 0.8f);
-    EXPECT_FALSE(audio.isSoundEnabledHook());
+    EXPECT_TRUE(audio.isSoundEnabled());
+    EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.3f);
+    audio.setMusicVolume(0.8f);
+    audio.soundEnabled(false);
+    EXPECT_FLOAT_EQ(audio.getMusicVolume(), 0.8f);
+    EXPECT_FALSE(audio.isSoundEnabled());
     EXPECT_EQ(UserData::shared().get_string("sound_enabled"), "no");
 }
 

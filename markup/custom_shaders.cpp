@@ -1,0 +1,43 @@
+#include "markup/custom_shaders.h"
+
+#include "engine/director.h"
+#include "markup/log.h"
+
+void CustomShadersCache::onCreate() {
+    listener_ = eng::Director::instance().eventDispatcher().addCustomListener(
+        "event_renderer_recreated", [](const eng::CustomEvent&) {
+            if (auto* cache = CustomShadersCache::existing()) cache->reload();
+        });
+}
+
+CustomShadersCache::~CustomShadersCache() {
+    if (listener_)
+        if (auto* director = eng::Director::current()) director->eventDispatcher().removeListener(listener_);
+}
+
+IntrusivePtr<eng::ShaderProgram> CustomShadersCache::program(const std::string& name) {
+    IntrusivePtr<eng::ShaderProgram> created(
+        eng::ShaderProgram::createFromFiles(name + ".vsh", name + ".fsh").get());
+    if (!created) {
+        log_once("cannot create GL shader program by name %s", name);
+        return nullptr;
+    }
+    add(name, created);
+    return created;
+}
+
+eng::ShaderProgram* CustomShadersCache::find(const std::string& name) const {
+    auto it = programs.find(name);
+    return it == programs.end() ? nullptr : it->second.get();
+}
+
+void CustomShadersCache::add(const std::string& name, IntrusivePtr<eng::ShaderProgram> program) {
+    if (program) programs.emplace(name, std::move(program));
+}
+
+void CustomShadersCache::reload() {
+    for (auto& [name, program] : programs) {
+        program->reload();
+        log_once("CustomShadersCache: reload custom shader: [%s:%d]", name, int(program->objectId()));
+    }
+}
