@@ -5,6 +5,7 @@
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "markup/split.h"
+#include "markup/text.h"
 
 eng::Node* getNodeByPath(eng::Node* root, const std::string& path) {
     eng::Node* node = root;
@@ -86,6 +87,8 @@ void strechNode(eng::Node* node, const Strech& strech) {
     if (strech.minX != -1) x = std::max(x, strech.minX);
     if (strech.minY != -1) y = std::max(y, strech.minY);
     node->setScale(x, y);
+    // A label keeps its stretch to refit itself after each change of text.
+    if (auto* text = dynamic_cast<Text*>(node)) text->setStretch(strech);
 }
 
 eng::RefPtr<eng::Sequence> createRouteAction(const std::vector<eng::Vec2>& points, float speed) {
