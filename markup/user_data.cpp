@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/file_service.h"
+#include "markup/engine_log.h"
 #include "markup/log.h"
 #include "markup/split.h"
 
@@ -25,6 +26,11 @@ bool fileExists(const std::string& path) {
 
 std::string errorText() {
     return std::strerror(errno);
+}
+
+// Every failed save is logged, not only the first: each one is progress kept only in memory.
+void logSaveFailure(const std::string& what) {
+    writeEngineLog("UserData: could not " + what + " (" + errorText() + "); the player data stays in memory");
 }
 
 // Writes all bytes and pushes them to the disk before the file is closed, so that the
@@ -176,16 +182,14 @@ bool UD::writeTemporary() const {
     std::filesystem::path folder = std::filesystem::path(path_).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     if (writeAndSync(temporaryPath(), text())) return true;
-    log_once("UserData: could not write \"%s\" (%s); the player data stays in memory", temporaryPath(),
-             errorText());
+    logSaveFailure("write \"" + temporaryPath() + "\"");
     std::remove(temporaryPath().c_str());
     return false;
 }
 
 bool UD::replaceWithTemporary() const {
     if (std::rename(temporaryPath().c_str(), path_.c_str()) != 0) {
-        log_once("UserData: could not replace \"%s\" (%s); the player data stays in memory", path_,
-                 errorText());
+        logSaveFailure("replace \"" + path_ + "\"");
         return false;
     }
     syncFolderOf(path_);
@@ -305,8 +309,7 @@ std::vector<int> UserData::hero_getSelected() const {
     std::vector<int> heroes;
     // The text outlives the views into it.
     std::string text = get_string("hero_current");
-    for (std::string_view piece : splitViews(text, ","))
-        heroes.push_back(strToInt(piece));
+    for (std::string_view piece : splitViews(text, ",")) heroes.push_back(strToInt(piece));
 
     // Padding beyond the maximum would be cut again at once, so it stops there. Numbers
     // already selected are skipped: one hero is never selected twice.

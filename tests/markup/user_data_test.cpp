@@ -182,9 +182,12 @@ TEST_F(UserDataTest, AFailedSaveIsLoggedAndKeepsTheDataInMemory) {
     writeFile(folder / "blocked", "");
     data.open((folder / "blocked" / kUserDataFile).string());
     data.write("level_passed", 5);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(data.save());
-    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("could not write"));
+    // Each failure is logged, not only the first.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(data.save());
+        EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("could not write")) << attempt;
+    }
     EXPECT_EQ(data.level_getCountPassed(), 5);
 }
 
