@@ -3,16 +3,28 @@
 // Generic names are booked when the factory is made; the game's own (units, awards, meta
 // screens) are booked by `registration()` at launch. Kinds whose class is not built yet
 // have their name reserved in the comments below, in table order.
+#include "engine/menu.h"
 #include "engine/node.h"
+#include "engine/progress_bar.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 #include "markup/factory.h"
+
+namespace {
+// The progress bar is built without its image; "image" gives it one.
+eng::RefPtr<eng::ProgressBar> emptyProgressBar() {
+    return eng::make<eng::ProgressBar>();
+}
+}  // namespace
 
 void Factory::bookGenericTypes() {
     // Plain engine nodes.
     book<eng::Node>("node");
     book<eng::Layer>("layer");
-    // "sprite": the engine's sprite; "bmlabel", "label": Text; "menu": the engine's menu;
-    // "progresstimer": the engine's progress bar (built without its image).
+    book<eng::Sprite>("sprite");
+    book<eng::Menu>("menu");
+    bookPointer<eng::ProgressBar, &emptyProgressBar>("progresstimer");
+    // "bmlabel", "label": Text.
     // Menu items and scrolling: "scrollmenu" ScrollMenu, "menuitem" mlMenuItem, "slider"
     // mlSlider, "draggable" DraggableItem.
     // Node extensions: "layerext" LayerExt, "nodeext" NodeExt_, "spriteext" SpriteExt,

@@ -1,5 +1,6 @@
 #include "markup/node_ext.h"
 
+#include "markup/action_loader.h"
 #include "markup/factory.h"
 #include "markup/macros.h"
 #include "markup/values.h"
@@ -77,9 +78,11 @@ void NodeExt::loadParams(const pugi::xml_node& element) {
     for (auto attribute : element.attributes()) params.set(attribute.name(), attribute.value());
 }
 
-void NodeExt::loadActions(const pugi::xml_node&) {
-    // Named actions are read by the action-description grammar, which books its reader
-    // here; until then a file's actions are skipped.
+void NodeExt::loadActions(const pugi::xml_node& element) {
+    for (auto child : element.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (auto action = xmlLoader::load_action(child)) actions[child.attribute("name").value()] = action;
+    }
 }
 
 void NodeExt::loadEvents(const pugi::xml_node& element) {

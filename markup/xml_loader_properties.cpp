@@ -3,6 +3,14 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/menu.h"
+#include "engine/progress_bar.h"
+#include "engine/shader.h"
+#include "engine/slider.h"
+#include "engine/sprite.h"
+#include "markup/action_loader.h"
+#include "markup/custom_shaders.h"
+#include "markup/image_manager.h"
 #include "markup/language.h"
 #include "markup/log.h"
 #include "markup/macros.h"
@@ -100,6 +108,10 @@ PropertyTable& table() {
     return t;
 }
 
+bool isInTable(int number) {
+    return table().names.count(number) != 0;
+}
+
 uint8_t toByte(int value) {
     return uint8_t(std::clamp(value, 0, 255));
 }
@@ -172,46 +184,138 @@ bool applyNodeProperty(eng::Node* node, int number, const std::string& value) {
     }
 }
 
-// Properties that name a node kind: applied only to nodes of that kind, and counted as
-// handled on any other node. Each kind books its setter here when its class exists.
-bool applyKindProperty(eng::Node* node, int number, const std::string& value) {
+eng::RefPtr<eng::Sprite> imageSprite(const std::string& name) {
+    IntrusivePtr<eng::Sprite> sprite = ImageManager::shared().sprite(name);
+    return eng::RefPtr<eng::Sprite>(sprite.get());
+}
+
+bool applySpriteProperty(eng::Sprite* sprite, int number, const std::string& value) {
     switch (number) {
         case kImage:
-        case kBlending:
-        case kTextureParameter:
-        case kTextureRect:
-        case kAnimation:
-        case kImageNormal:
-        case kImageSelected:
-        case kImageDisabled:
-        case kText:
-        case kFont:
-        case kFontTtf:
-        case kFontSize:
-        case kTextWidth:
-        case kTextAlign:
-        case kEnableShadow:
-        case kDisableShadow:
-        case kEnableOutline:
-        case kEnableGlow:
-        case kCallback:
-        case kScaleEffect:
-        case kSound:
-        case kCols:
-        case kAlignStartPos:
-        case kGridSize:
-        case kScissorRect:
-        case kScissorEnabled:
-        case kScrollEnabled:
-        case kAllowScrollByX:
-        case kAllowScrollByY:
-        case kMouseScrollEnabled:
-        case kMouseScrollSpeed:
-        case kUseBlur:
-        case kProgressImage:
-        case kShaderProgram:
+            if (eng::SpriteFrame* frame = ImageManager::shared().spriteFrame(value))
+                sprite->setSpriteFrame(frame);
+            else
+                sprite->setTexture(value);
             return true;
-        // These are left to the node itself on kinds that do not have them.
+        case kBlending:
+            sprite->setBlendFunc(strToBlendFunc(value));
+            return true;
+        case kTextureParameter:
+            if (value == "repeat") sprite->setTexParameters(eng::TexParams::nearestRepeat());
+            return true;
+        case kTextureRect:
+            sprite->setTextureRect(strToRect(value));
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool applyProgressBarProperty(eng::ProgressBar* bar, int number, const std::string& value) {
+    switch (number) {
+        case kImage:
+            if (auto sprite = imageSprite(value)) bar->setSprite(sprite.get());
+            return true;
+        case kBlending:
+            if (eng::Sprite* sprite = bar->getSprite()) sprite->setBlendFunc(strToBlendFunc(value));
+            return true;
+        case kProgressType:
+            bar->setType(value == "radial" ? eng::ProgressType::RadialClockwise : eng::ProgressType::Bar);
+            return true;
+        case kPercent:
+            bar->setPercentage(strToFloat(value));
+            return true;
+        case kMidpoint:
+            bar->setMidpoint(strToPoint(value));
+            return true;
+        case kBarChangeRate:
+            bar->setBarChangeRate(strToPoint(value));
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool applySliderProperty(eng::Slider* slider, int number, const std::string& value) {
+    switch (number) {
+        case kImage:
+            slider->setBar(imageSprite(value));
+            return true;
+        case kProgressImage:
+            slider->setProgress(imageSprite(value));
+            return true;
+        case kPercent:
+            slider->setPercent(int(strToFloat(value)));
+            return true;
+        case kEnabled:
+            slider->setEnabled(strToBool(value));
+            return true;
+        case kCallback:
+            if (MenuCallback callback = callbackByDescription(value))
+                slider->setPercentChangedCallback([callback](eng::Slider* s, int) { callback(s); });
+            else
+                slider->setPercentChangedCallback({});
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool applyMenuItemProperty(eng::MenuItem* item, int number, const std::string& value) {
+    switch (number) {
+        case kEnabled:
+            item->setEnabled(strToBool(value));
+            return true;
+        case kCallback: {
+            MenuCallback callback = callbackByDescription(value);
+            item->setCallback([callback](eng::MenuItem* sender) {
+                if (callback) callback(sender);
+            });
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// "grayscale" and "default" are the engine's; any other name is one of the game's own, made
+// once and then shared.
+void applyShaderProgram(eng::Node* node, const std::string& name) {
+    eng::ShaderProgram* program = eng::ShaderLibrary::instance().builtin(name);
+    IntrusivePtr<eng::ShaderProgram> created;
+    if (!program) program = CustomShadersCache::shared().find(name);
+    if (!program) {
+        created = CustomShadersCache::shared().program(name);
+        program = created.get();
+    }
+    if (!program) {
+        log_once("cannot create GL shader program by name %s", name);
+        return;
+    }
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) sprite->setShaderProgram(program);
+}
+
+// Properties that name a node kind: applied only to nodes of that kind, and counted as
+// handled on any other node, except the few that a node of another kind may take itself.
+// Labels, menu items and scroll menus are NodeExt and take theirs in their own
+// setProperty(number, value), which is asked first.
+bool applyKindProperty(eng::Node* node, int number, const std::string& value) {
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node))
+        if (applySpriteProperty(sprite, number, value)) return true;
+    if (auto* bar = dynamic_cast<eng::ProgressBar*>(node))
+        if (applyProgressBarProperty(bar, number, value)) return true;
+    if (auto* slider = dynamic_cast<eng::Slider*>(node))
+        if (applySliderProperty(slider, number, value)) return true;
+    if (auto* item = dynamic_cast<eng::MenuItem*>(node))
+        if (applyMenuItemProperty(item, number, value)) return true;
+    switch (number) {
+        case kAnimation:
+            if (IntrusivePtr<eng::Action> action = load_action(value))
+                node->runAction(eng::RefPtr<eng::Action>(action.get()));
+            return true;
+        case kShaderProgram:
+            applyShaderProgram(node, value);
+            return true;
         case kEnabled:
         case kProgressType:
         case kPercent:
@@ -219,12 +323,8 @@ bool applyKindProperty(eng::Node* node, int number, const std::string& value) {
         case kBarChangeRate:
             return false;
         default:
-            return false;
+            return isInTable(number) && number <= kShaderProgram;
     }
-}
-
-bool isInTable(int number) {
-    return table().names.count(number) != 0;
 }
 
 }  // namespace
