@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,10 +30,12 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-// Runs the generator into a fresh folder; the folder goes when the test ends.
+// A folder of generated files; a run of the generator into a fresh temporary folder when
+// started, removed again when the run is dropped.
 class GeneratedPack {
 public:
-    explicit GeneratedPack(const std::string& tag, std::vector<std::string> extra = {}) {
+    explicit GeneratedPack(fs::path existing) : dir(std::move(existing)), owned_(false) {}
+    GeneratedPack(const std::string& tag, std::vector<std::string> extra) {
         dir = fs::temp_directory_path() / ("redoubt-assetgen-" + tag + "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         std::vector<std::string> args = {REDOUBT_ASSETGEN, dir.string()};
@@ -40,13 +43,19 @@ public:
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        pid_t pid;
-        int status = -1;
-        if (posix_spawn(&pid, REDOUBT_ASSETGEN, nullptr, nullptr, argv.data(), environ) == 0)
-            waitpid(pid, &status, 0);
-        exitStatus = status;
+        if (posix_spawn(&pid_, REDOUBT_ASSETGEN, nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
     }
-    ~GeneratedPack() { fs::remove_all(dir); }
+    ~GeneratedPack() {
+        finish();
+        if (owned_) fs::remove_all(dir);
+    }
+    int finish() {  // the generator's exit status
+        if (pid_ > 0) {
+            waitpid(pid_, &status_, 0);
+            pid_ = -1;
+        }
+        return status_;
+    }
     fs::path operator/(const std::string& rel) const { return dir / rel; }
     std::vector<fs::path> files(const std::string& ext) const {
         std::vector<fs::path> out;
@@ -56,7 +65,11 @@ public:
         return out;
     }
     fs::path dir;
-    int exitStatus = -1;
+
+private:
+    bool owned_ = true;
+    pid_t pid_ = -1;
+    int status_ = 0;
 };
 
 struct Sheet {
@@ -115,17 +128,21 @@ bool readSheet(const fs::path& plist, Sheet& sheet) {
     return !sheet.texture.empty() && !sheet.frames.empty();
 }
 
+// The demo pack as the build made it: generated files and hand-written ones together.
 class AssetPack : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { pack = new GeneratedPack("check"); }
+    static void SetUpTestSuite() { pack = new GeneratedPack(fs::path(REDOUBT_CONTENT_DIR)); }
     static void TearDownTestSuite() { delete pack; }
     static GeneratedPack* pack;
 };
 GeneratedPack* AssetPack::pack = nullptr;
 
 TEST_F(AssetPack, EverySheetParsesAndItsFramesLieInsideItsTexture) {
-    ASSERT_EQ(pack->exitStatus, 0);
-    auto sheets = pack->files(".plist");
+    ASSERT_TRUE(fs::exists(pack->dir / "images/square.png")) << "build the demo_content target first";
+    // Sheets live under images/; other property lists of the pack are value maps.
+    std::vector<fs::path> sheets;
+    for (const fs::path& p : pack->files(".plist"))
+        if (fs::relative(p, pack->dir).string().rfind("images/", 0) == 0) sheets.push_back(p);
     ASSERT_GT(sheets.size(), 10u);
     for (const fs::path& p : sheets) {
         SCOPED_TRACE(p.string());
@@ -258,20 +275,18 @@ TEST_F(AssetPack, SoundsAreNonEmptyMp3Files) {
 }
 
 TEST(AssetGenerator, TwoRunsWriteTheSameBytesAndTheAssetListIsCurrent) {
-    GeneratedPack a(
-        "first",
-        {"--list",
-         (fs::temp_directory_path() / ("redoubt-assets-" + std::to_string(getpid()) + ".md")).string()});
-    GeneratedPack b("second");
-    ASSERT_EQ(a.exitStatus, 0);
-    ASSERT_EQ(b.exitStatus, 0);
+    // Both runs go at once; they share nothing but the program.
+    fs::path list = fs::temp_directory_path() / ("redoubt-assets-" + std::to_string(getpid()) + ".md");
+    GeneratedPack a("first", {"--list", list.string()});
+    GeneratedPack b("second", {});
+    ASSERT_EQ(a.finish(), 0);
+    ASSERT_EQ(b.finish(), 0);
     auto fa = a.files(""), fb = b.files("");
     ASSERT_EQ(fa.size(), fb.size());
     for (size_t i = 0; i < fa.size(); i++) {
         ASSERT_EQ(fs::relative(fa[i], a.dir), fs::relative(fb[i], b.dir));
         EXPECT_TRUE(readFile(fa[i]) == readFile(fb[i])) << fa[i];
     }
-    fs::path list = fs::temp_directory_path() / ("redoubt-assets-" + std::to_string(getpid()) + ".md");
     std::string generated = readFile(list);
     fs::remove(list);
     EXPECT_FALSE(generated.empty());

@@ -333,11 +333,13 @@ void Painter::glow(Vec c, float r, Color col) {
 }
 
 bool writePng(const std::string& path, const Image& img) {
+    if (img.empty()) return false;
     auto data = img.rgba8();
     return stbi_write_png(path.c_str(), img.width(), img.height(), 4, data.data(), img.width() * 4) != 0;
 }
 
 bool writeJpg(const std::string& path, const Image& img, Color background, int quality) {
+    if (img.empty()) return false;
     auto data = img.rgb8(background);
     return stbi_write_jpg(path.c_str(), img.width(), img.height(), 3, data.data(), quality) != 0;
 }

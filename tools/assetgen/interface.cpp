@@ -142,7 +142,6 @@ Image logoEmblem() {
         p.part(barrel, gunmetal, 3, true);
     }
     p.part(circle({150, 150}, 22), red, 3, true);
-    p.part(box({150, 245}, {70, 16}, 6), red, 3, true);
     return img;
 }
 
@@ -161,10 +160,10 @@ void makeInterface(Pack& pack) {
         Image subtitle =
             renderText("TOWER DEFENCE", "DejaVuSans-Bold.ttf", 40, white, hex(0xd7e4ff), 4, kInk);
         Image emblem = logoEmblem();
-        Image logo(std::max(title.width(), 300) + 40, 300 + title.height() / 2 + subtitle.height());
+        Image logo(std::max(title.width(), 300) + 40, 205 + title.height() + subtitle.height());
         logo.blit(emblem, (logo.width() - 300) / 2, 0);
-        logo.blit(title, (logo.width() - title.width()) / 2, 190);
-        logo.blit(subtitle, (logo.width() - subtitle.width()) / 2, 190 + title.height() - 18);
+        logo.blit(title, (logo.width() - title.width()) / 2, 205);
+        logo.blit(subtitle, (logo.width() - subtitle.width()) / 2, 205 + title.height() - 18);
         Image glow(320, 320);
         Painter g(glow);
         g.glow({160, 160}, 158, withAlpha(flame, 0.8f));

@@ -120,7 +120,12 @@ int main(int argc, char** argv) {
         f << kAssetListIntro << pack.assetList();
         if (!f) pack.fail("cannot write " + list);
     }
-    if (!contact.empty() && !writePng(contact, pack.contactSheet(contactPrefix)))
-        pack.fail("cannot write " + contact);
+    if (!contact.empty()) {
+        Image sheet = pack.contactSheet(contactPrefix);
+        if (sheet.empty())
+            pack.fail("no picture's path begins with '" + contactPrefix + "'");
+        else if (!writePng(contact, sheet))
+            pack.fail("cannot write " + contact);
+    }
     return pack.ok() && soundsOk ? 0 : 1;
 }

@@ -171,9 +171,9 @@ Image battleMap(const MapPlan& plan, int w, int h) {
                 if (wd < kRiver + 10) {
                     c = mix(c, sand, std::clamp(kRiver + 10 - wd, 0.f, 1.f));
                     Color wc = mix(waterDeep, water, std::clamp(wd / kRiver, 0.f, 1.f));
-                    wc = mix(
-                        wc, waterLight,
-                        std::clamp((valueNoise(x / 10.f, y / 30.f, plan.seed + 5) - 0.7f) * 3, 0.f, 0.6f));
+                    wc =
+                        mix(wc, waterLight,
+                            std::clamp((valueNoise(x / 34.f, y / 8.f, plan.seed + 5) - 0.7f) * 3, 0.f, 0.6f));
                     c = mix(c, wc, std::clamp(kRiver - wd + 0.5f, 0.f, 1.f));
                     if (std::fabs(wd - kRiver + 3) < 1.5f) c = mix(c, white, 0.5f);
                 }

@@ -124,7 +124,7 @@ void Pack::sheet(const std::string& path, std::vector<Frame> frames, const std::
         Image grid(cols * cw, rows * ch);
         for (size_t i = 0; i < frames.size(); i++)
             grid.blit(frames[i].image, int(i % cols) * cw, int(i / cols) * ch);
-        previews_.push_back({path, std::move(grid)});
+        previews_.push_back({path + ".plist", std::move(grid)});
     }
     std::vector<Placed> placed;
     int area = 0, widest = 0;
