@@ -178,7 +178,8 @@ RefPtr<TrueTypeFace> TrueTypeFace::create(std::vector<uint8_t> bytes) {
     return face;
 }
 
-TrueTypeFont::TrueTypeFont(TrueTypeFace* face, float size) : face_(face), size_(size) {
+TrueTypeFont::TrueTypeFont(TrueTypeFace* face, float size)
+    : face_(face), size_(size), drawPixels_(TextureCache::instance().decodesPixels()) {
     const stbtt_fontinfo& info = face->impl().info;
     scale_ = stbtt_ScaleForMappingEmToPixels(&info, size);
     int ascent = 0, descent = 0, gap = 0;
@@ -207,12 +208,54 @@ const Glyph* TrueTypeFont::glyph(char32_t cp) const {
             Glyph g;
             g.advance = std::round(float(advance) * scale_);
             g.offset = Vec2(float(x0), ascent_ + float(y0));
-            g.texRect = Rect(0, 0, float(x1 - x0), float(y1 - y0));
+            const int w = x1 - x0, h = y1 - y0;
+            if (w > 0 && h > 0 && w < kAtlasSide && h < kAtlasSide) {
+                place(g, w, h);
+                rasterise(g, index);
+            }
             made = g;
         }
         it = glyphs_.emplace(cp, made).first;
     }
     return it->second ? &*it->second : nullptr;
+}
+
+void TrueTypeFont::place(Glyph& g, int w, int h) const {
+    constexpr int kPad = 1;  // keeps filtering from bleeding between neighbours
+    if (shelfX_ + w + kPad > kAtlasSide) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_;
+        shelfHeight_ = 0;
+    }
+    if (atlas_.empty() || shelfY_ + h + kPad > kAtlasSide) {
+        std::vector<uint8_t> pixels;
+        if (drawPixels_) {
+            // White everywhere, coverage in alpha: the label's colour tints it.
+            pixels.assign(size_t(kAtlasSide) * kAtlasSide * 4, 255);
+            for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
+        }
+        atlas_.push_back(Texture::create(kAtlasSide, kAtlasSide, std::move(pixels)));
+        shelfX_ = shelfY_ = shelfHeight_ = 0;
+    }
+    g.page = int(atlas_.size()) - 1;
+    g.texRect = Rect(float(shelfX_), float(shelfY_), float(w), float(h));
+    shelfX_ += w + kPad;
+    shelfHeight_ = std::max(shelfHeight_, h + kPad);
+}
+
+void TrueTypeFont::rasterise(const Glyph& g, int glyphIndex) const {
+    Texture* page = atlas_[size_t(g.page)].get();
+    if (!drawPixels_ || !page->hasPixels()) return;
+    const int w = int(g.texRect.size.width), h = int(g.texRect.size.height);
+    std::vector<uint8_t> coverage(size_t(w) * size_t(h));
+    stbtt_MakeGlyphBitmap(&face_->impl().info, coverage.data(), w, h, w, scale_, scale_, glyphIndex);
+    std::vector<uint8_t> rgba(coverage.size() * 4, 255);
+    for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+    page->writePixels(int(g.texRect.origin.x), int(g.texRect.origin.y), w, h, rgba.data());
+}
+
+Texture* TrueTypeFont::page(int index) const {
+    return index >= 0 && size_t(index) < atlas_.size() ? atlas_[size_t(index)].get() : nullptr;
 }
 
 float TrueTypeFont::kerning(char32_t left, char32_t right) const {

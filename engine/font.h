@@ -47,6 +47,9 @@ public:
     virtual const Glyph* glyph(char32_t cp) const = 0;
     // Extra advance between two neighbouring code points (usually negative or zero).
     virtual float kerning(char32_t left, char32_t right) const = 0;
+    // The textures glyphs are drawn from; null for a page that is not loaded.
+    virtual int pageCount() const = 0;
+    virtual Texture* page(int index) const = 0;
 };
 
 class BitmapFont : public Font {
@@ -65,7 +68,8 @@ public:
 
     // Page file names as the font gives them, and their textures once loaded.
     const std::vector<std::string>& pageFiles() const { return pageFiles_; }
-    Texture* page(int index) const;
+    int pageCount() const override { return int(pageFiles_.size()); }
+    Texture* page(int index) const override;
     size_t glyphCount() const { return glyphs_.size(); }
 
 private:
@@ -91,7 +95,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// A true-type face at one size (the em square in pixels).
+// A true-type face at one size (the em square in pixels). Glyphs are placed in atlas pages
+// of kAtlasSide x kAtlasSide as they are first asked for; their bitmaps are rasterised into
+// the pages only when the texture cache decodes pixels (a drawing backend), so headless
+// labels cost no rasterising.
 class TrueTypeFont : public Font {
 public:
     // Null without a face or with a size that is not positive.
@@ -100,16 +107,26 @@ public:
     float size() const { return size_; }
     float lineHeight() const override { return lineHeight_; }
     float baseline() const override { return ascent_; }
-    // Glyph rectangles of a true-type font are in a texture only once an atlas is built:
-    // here `texRect` holds the bitmap's size at the origin.
     const Glyph* glyph(char32_t cp) const override;
     float kerning(char32_t left, char32_t right) const override;
+    int pageCount() const override { return int(atlas_.size()); }
+    Texture* page(int index) const override;
     TrueTypeFace* face() const { return face_.get(); }
+    static constexpr int kAtlasSide = 1024;
 
 private:
     TrueTypeFont(TrueTypeFace* face, float size);
+    // Finds room for a w x h bitmap; sets `page` and the rectangle's origin.
+    void place(Glyph& g, int w, int h) const;
+    void rasterise(const Glyph& g, int glyphIndex) const;
+
     RefPtr<TrueTypeFace> face_;
     float size_, scale_, ascent_, lineHeight_;
+    bool drawPixels_;
+    // Shelf packing: glyphs fill a row left to right; a glyph that does not fit opens the
+    // next row, and a row that does not fit opens the next page.
+    mutable std::vector<RefPtr<Texture>> atlas_;
+    mutable int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     // Both filled on first use: stb_truetype's lookups are far slower than a hash.
     mutable std::unordered_map<char32_t, std::optional<Glyph>> glyphs_;
     mutable std::unordered_map<uint64_t, float> kerning_;

@@ -129,8 +129,9 @@ void Label::enableGlow(Color4B color) {
 void Label::appendQuads(const PlacedGlyph& g, const Texture& page, Vec2 shift, Color4B color,
                         const AffineTransform& world) {
     const float tw = float(page.pixelsWide()), th = float(page.pixelsHigh());
-    const float l = (g.texRect.minX() + imageOffset_.x) / tw, r = (g.texRect.maxX() + imageOffset_.x) / tw;
-    const float t = (g.texRect.minY() + imageOffset_.y) / th, b = (g.texRect.maxY() + imageOffset_.y) / th;
+    const Vec2 o = kind_ == LabelFontKind::Bitmap ? imageOffset_ : Vec2();
+    const float l = (g.texRect.minX() + o.x) / tw, r = (g.texRect.maxX() + o.x) / tw;
+    const float t = (g.texRect.minY() + o.y) / th, b = (g.texRect.maxY() + o.y) / th;
     const float x0 = g.quad.minX() + shift.x, x1 = g.quad.maxX() + shift.x;
     const float y0 = g.quad.minY() + shift.y, y1 = g.quad.maxY() + shift.y;
     // Indices count from the start of the batch, whose vertices the command points at.
@@ -143,10 +144,7 @@ void Label::appendQuads(const PlacedGlyph& g, const Texture& page, Vec2 shift, C
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& world, uint32_t flags) {
-    // True-type glyphs need an atlas that only a drawing backend builds; headless they are
-    // measured, not drawn.
-    auto* bitmap = kind_ == LabelFontKind::Bitmap ? static_cast<BitmapFont*>(font_.get()) : nullptr;
-    if (!bitmap || layout_.glyphs.empty()) return;
+    if (!font_ || layout_.glyphs.empty()) return;
 
     const Color3B& c = getDisplayedColor();
     const uint8_t opacity = getDisplayedOpacity();
@@ -161,11 +159,11 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint32_t flag
     vertices_.clear();
     indices_.clear();
     batches_.clear();
-    const int pages = int(bitmap->pageFiles().size());
+    const int pages = font_->pageCount();
     for (int pass = shadow_ ? 0 : 1; pass < 2; ++pass) {
         const Vec2 shift = pass == 0 ? Vec2(shadowOffset_.width, shadowOffset_.height) : Vec2();
         for (int page = 0; page < pages; ++page) {
-            Texture* texture = bitmap->page(page);
+            Texture* texture = font_->page(page);
             if (!texture) continue;
             size_t inBatch = kMaxGlyphsPerBatch;
             for (const PlacedGlyph& g : layout_.glyphs) {

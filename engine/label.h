@@ -12,8 +12,8 @@
 // the label without a font: it measures 0 x 0, draws nothing and logs why.
 //
 // Effects (shadow with colour, offset and blur; outline with colour and width; glow colour)
-// are kept for the drawing backend and do not change the metrics. The headless draw emits
-// a bitmap font's glyph quads, shadow quads first.
+// are kept for the drawing backend and do not change the metrics. Drawing emits one quad
+// per visible glyph from the font's pages (a true-type font's atlas), shadow quads first.
 #include <string>
 #include <vector>
 

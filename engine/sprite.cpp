@@ -70,6 +70,7 @@ bool Sprite::setTexture(const std::string& imagePath) {
 }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) {
+    frame_.reset();
     rect_ = rect;
     rotated_ = rotated;
     frameOffset_ = Vec2();
@@ -83,6 +84,12 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
     frameOffset_ = frame->getOffset();
     frame_ = std::move(keep);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (!frame_ && texture_)
+        frame_ = SpriteFrame::create(texture_.get(), rect_, rotated_, frameOffset_, getContentSize());
+    return frame_.get();
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {

@@ -48,8 +48,10 @@ public:
     const Rect& getTextureRect() const { return rect_; }
     bool isTextureRectRotated() const { return rotated_; }
     void setSpriteFrame(SpriteFrame* frame);
-    // The frame last set; null when the sprite shows a texture it was given directly.
-    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    // What the sprite shows, as a frame: the one last set, or one made from its texture and
+    // rectangle (so an animation can restore a sprite made from a file); null without a
+    // texture.
+    SpriteFrame* getSpriteFrame() const;
     bool isFrameDisplayed(const SpriteFrame* frame) const;
 
     void setFlippedX(bool on) { flippedX_ = on; }
@@ -82,7 +84,7 @@ private:
     void updateQuad(const AffineTransform& world);
 
     RefPtr<Texture> texture_;
-    RefPtr<SpriteFrame> frame_;
+    mutable RefPtr<SpriteFrame> frame_;
     Rect rect_;
     bool rotated_ = false;
     Vec2 frameOffset_;  // the trimmed rectangle's offset from the untrimmed centre

@@ -1,6 +1,7 @@
 #include "engine/texture.h"
 
 #include <atomic>
+#include <cstring>
 
 #include "engine/platform.h"
 #include "engine/texture_io.h"
@@ -24,6 +25,16 @@ RefPtr<Texture> Texture::create(int width, int height, std::vector<uint8_t> rgba
 bool Texture::setPixels(std::vector<uint8_t> rgba) {
     if (!rgba.empty() && rgba.size() != size_t(width_) * size_t(height_) * 4) return false;
     pixels_ = std::move(rgba);
+    ++revision_;
+    return true;
+}
+
+bool Texture::writePixels(int x, int y, int w, int h, const uint8_t* rgba) {
+    if (pixels_.empty() || x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+        return false;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&pixels_[(size_t(y + row) * size_t(width_) + size_t(x)) * 4],
+                    rgba + size_t(row) * size_t(w) * 4, size_t(w) * 4);
     ++revision_;
     return true;
 }

@@ -75,6 +75,9 @@ public:
     bool hasPremultipliedAlpha() const { return false; }
     // Replaces the pixels (same size, or empty); false when the size does not match.
     bool setPixels(std::vector<uint8_t> rgba);
+    // Overwrites a w x h block at (x, y) from tightly packed RGBA; false (nothing written)
+    // when the texture has no pixels or the block does not lie inside it.
+    bool writePixels(int x, int y, int w, int h, const uint8_t* rgba);
     // Grows by one whenever the pixels change, so a backend knows when to upload again.
     uint32_t revision() const { return revision_; }
 

@@ -101,5 +101,37 @@ TEST_F(LabelTest, SystemAndTrueTypeFontsMeasureWithRealMetrics) {
     EXPECT_FALSE(Label::createWithTTF({tmp() + "/none.ttf", 20}, "x"));
 }
 
+TEST_F(LabelTest, TrueTypeGlyphsAreDrawnFromAnAtlasRasterisedOnlyWhenPixelsAreWanted) {
+    if (!std::filesystem::exists(systemFontFile("Arial", FontCache::instance().systemFontFolder())))
+        GTEST_SKIP() << "DejaVu fonts are not installed";
+    struct Capture : Renderer {
+        std::vector<DrawCommand> commands;
+        void draw(const DrawCommand& cmd) override { commands.push_back(cmd); }
+    };
+    for (bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels);
+        resetServices();
+        TextureCache::instance().setDecodePixels(pixels);
+        auto label = Label::createWithSystemFont("Hi", "Arial", 32);
+        ASSERT_TRUE(label);
+        Capture capture;
+        label->draw(capture, AffineTransform::identity(), 0);
+        ASSERT_EQ(capture.commands.size(), 1u);
+        EXPECT_EQ(capture.commands[0].vertexCount, 8u);
+        const Texture* atlas = capture.commands[0].texture;
+        ASSERT_TRUE(atlas);
+        EXPECT_EQ(atlas->hasPixels(), pixels);
+        if (!pixels) continue;
+        // The stems of "H" leave opaque texels in its atlas rectangle.
+        const Rect r = label->getLayout().glyphs[0].texRect;
+        int opaque = 0;
+        for (int y = int(r.minY()); y < int(r.maxY()); ++y)
+            for (int x = int(r.minX()); x < int(r.maxX()); ++x)
+                opaque +=
+                    atlas->pixels()[(size_t(y) * size_t(atlas->pixelsWide()) + size_t(x)) * 4 + 3] > 128;
+        EXPECT_GT(opaque, 20);
+    }
+}
+
 }  // namespace
 }  // namespace eng

@@ -71,6 +71,21 @@ TEST_F(SpriteTest, ATrimmedRotatedFrameKeepsItsUntrimmedSizeAndPlacesItsQuad) {
     EXPECT_EQ(q[3].texCoord, Vec2(0.875f, 0.5f));
 }
 
+TEST_F(SpriteTest, ASpriteFromAFileAnswersAFrameThatShowsTheSame) {
+    auto s = Sprite::create(test::writePng(tmp(), "a.png", 30, 20));
+    ASSERT_TRUE(s);
+    SpriteFrame* f = s->getSpriteFrame();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->getRect(), Rect(0, 0, 30, 20));
+    EXPECT_TRUE(s->isFrameDisplayed(f));
+    RefPtr<SpriteFrame> before(f);
+    s->setTextureRect(Rect(0, 0, 10, 10));
+    EXPECT_FALSE(s->isFrameDisplayed(before.get()));
+    s->setSpriteFrame(before.get());
+    EXPECT_EQ(s->getContentSize(), Size(30, 20));
+    EXPECT_EQ(Sprite::create()->getSpriteFrame(), nullptr);
+}
+
 TEST_F(SpriteTest, AnUnrotatedQuadFlipsItsTextureCorners) {
     auto s = Sprite::createWithTexture(Texture::create(64, 32).get(), Rect(16, 8, 16, 8));
     const Vertex* q = drawInNodeSpace(*s);
