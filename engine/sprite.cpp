@@ -105,6 +105,8 @@ BlendFunc Sprite::getBlendFunc() const {
                                                          : BlendFunc::alphaNonPremultiplied();
 }
 
+void Sprite::setShaderProgram(ShaderProgram* program) { program_ = program; }
+
 void Sprite::setTexParameters(const TexParams& p) {
     if (texture_) texture_->setTexParams(p);
 }
@@ -154,7 +156,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& world, uint32_t fla
     cmd.indexCount = 6;
     cmd.blend = getBlendFunc();
     cmd.globalZ = getGlobalZOrder();
-    cmd.program = program_;
+    cmd.program = program_.get();
     cmd.node = this;
     renderer.submit(cmd);
 }

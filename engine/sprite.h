@@ -17,12 +17,11 @@
 
 #include "engine/node.h"
 #include "engine/renderer.h"
+#include "engine/shader.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 
 namespace eng {
-
-class ShaderProgram;
 
 class Sprite : public Node {
 public:
@@ -68,12 +67,8 @@ public:
     // Applies to the texture (and every sprite sharing it); nothing without a texture.
     void setTexParameters(const TexParams& p);
     // The program is kept alive by the sprite; null draws with the default program.
-    template <class Program>
-    void setShaderProgram(Program* program) {
-        programKeeper_ = RefPtr<Ref>(program);
-        program_ = program;
-    }
-    ShaderProgram* getShaderProgram() const { return program_; }
+    void setShaderProgram(ShaderProgram* program);
+    ShaderProgram* getShaderProgram() const { return program_.get(); }
 
     void draw(Renderer& renderer, const AffineTransform& world, uint32_t flags) override;
 
@@ -91,8 +86,7 @@ private:
     bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_;
     bool blendSet_ = false;
-    RefPtr<Ref> programKeeper_;
-    ShaderProgram* program_ = nullptr;
+    RefPtr<ShaderProgram> program_;
     Vertex quad_[4];
 };
 
