@@ -213,7 +213,7 @@ const std::unordered_map<std::string_view, Builder>& builders() {
         {"FadeOut", [](const Args& a) -> RefPtr<eng::Action> { return eng::FadeOut::create(a.number(0)); }},
         {"TintTo",
          [](const Args& a) -> RefPtr<eng::Action> {
-             return eng::TintTo::create(a.number(0), eng::Color3B(a.byte(1), a.byte(2), a.byte(3)));
+             return eng::TintTo::create(a.number(0), eng::Color3B{a.byte(1), a.byte(2), a.byte(3)});
          }},
         {"TintBy",
          [](const Args& a) -> RefPtr<eng::Action> {

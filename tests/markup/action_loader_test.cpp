@@ -195,7 +195,7 @@ TEST_F(ActionLoaderTest, ColourAndOpacityArgumentsStayInTheByteRange) {
     ASSERT_TRUE(run("Spawn[FadeTo[1,300],TintTo[1,-5,128,999]]"));
     steps(1, 1);
     EXPECT_EQ(node_->getOpacity(), 255);
-    EXPECT_EQ(node_->getColor(), eng::Color3B(0, 128, 255));
+    EXPECT_EQ(node_->getColor(), (eng::Color3B{0, 128, 255}));
 }
 
 TEST_F(ActionLoaderTest, MacrosAreExpandedBeforeReading) {
