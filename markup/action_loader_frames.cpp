@@ -7,6 +7,7 @@
 #include "engine/texture.h"
 #include "markup/action_loader.h"
 #include "markup/action_loader_cache.h"
+#include "markup/image_manager.h"
 #include "markup/log.h"
 #include "markup/split.h"
 #include "markup/values.h"
@@ -30,7 +31,9 @@ FrameLookup& installedLookup() {
 }
 
 eng::RefPtr<eng::SpriteFrame> defaultLookup(const std::string& name) {
-    if (name.empty() || !eng::FileService::instance().exists(name)) return nullptr;
+    if (name.empty()) return nullptr;
+    if (auto* frame = ImageManager::shared().spriteFrame(name)) return frame;
+    if (!eng::FileService::instance().exists(name)) return nullptr;
     eng::Texture* texture = eng::TextureCache::instance().addImage(name);
     return texture ? eng::SpriteFrame::create(texture) : nullptr;
 }

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "engine/label.h"
+#include "markup/text.h"
 #include "markup/values.h"
 
 namespace {
 
-// The text a node shows, through the engine's label (the game's labels are labels too);
-// false when it shows none.
+// The text a node shows: an engine label's (the game's labels are such labels too); false
+// when it shows none.
 bool readText(eng::Node* node, std::string& out) {
     auto* label = dynamic_cast<eng::Label*>(node);
     if (!label) return false;
@@ -19,8 +20,13 @@ bool readText(eng::Node* node, std::string& out) {
     return true;
 }
 
+// The game's label refits its stretch after each change, so it is written through its own
+// setter.
 void writeText(eng::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<eng::Label*>(node)) label->setString(text);
+    if (auto* gameLabel = dynamic_cast<Text*>(node))
+        gameLabel->setString(text);
+    else if (auto* label = dynamic_cast<eng::Label*>(node))
+        label->setString(text);
 }
 
 // The number at the start of a shown text. A text such as "Loading..." is not a random

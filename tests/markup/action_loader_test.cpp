@@ -10,14 +10,17 @@
 
 #include "engine/action_ease.h"
 #include "engine/action_transform.h"
+#include "engine/animate.h"
 #include "engine/file_service.h"
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "markup/action_text.h"
+#include "markup/image_manager.h"
 #include "markup/macros.h"
 #include "markup/random.h"
+#include "markup/text.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace {
@@ -327,6 +330,15 @@ TEST_F(ActionLoaderTest, TextCountsTheLabelsNumberWithPrefixAndSuffix) {
     label->runAction(eng::RefPtr<eng::Action>(load_action("Text[1,10,Gold:,!]").get()));
     steps(1, 0.5f);
     EXPECT_EQ(label->getString(), "Gold:5!");
+
+    // The game's label is written through its own setter.
+    auto text = Text::create();
+    scene_->addChild(text.get());
+    text->setString("20");
+    text->runAction(eng::RefPtr<eng::Action>(load_action("Text[1,30,,pts]").get()));
+    steps(1, 0.5f);
+    EXPECT_EQ(text->getString(), "25pts");
+    EXPECT_EQ(text->getSourceString(), "20");
 }
 
 TEST(ActionTextShows, WholeOrTwoDecimalNumbers) {
@@ -357,6 +369,35 @@ TEST(ActionTextShows, WholeOrTwoDecimalNumbers) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->endValue(), 7);
     EXPECT_EQ(copy->prefix(), "a");
+}
+
+TEST_F(ActionLoaderTest, AnimateFindsSheetFramesAndWholeImageFiles) {
+    auto dir = std::filesystem::temp_directory_path() / ("action_animate_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string data = std::string(REDOUBT_SOURCE_DIR) + "/tests/engine/data/";
+    for (const char* name : {"tiny_sheet.plist", "tiny_sheet.png"})
+        std::filesystem::copy_file(data + name, dir / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    eng::FileService::instance().setResourceRoot(dir.string());
+    ImageManager::shared().load_plist("tiny_sheet.plist", "hero");
+
+    auto action = load_action("Animate[0.9,folder:hero::,frames:walk_01.png,missing.png,walk_02.png]");
+    auto* animate = dynamic_cast<eng::Animate*>(action.get());
+    ASSERT_TRUE(animate);
+    ASSERT_EQ(animate->getAnimation()->getFrames().size(), 2u);
+    EXPECT_EQ(animate->getAnimation()->getFrames()[1].frame.get(),
+              ImageManager::shared().spriteFrame("hero::walk_02.png"));
+    EXPECT_FLOAT_EQ(animate->getDuration(), 0.9f);
+
+    // A name that is no frame but an image file shows the whole image.
+    auto whole = load_action("Animate[1,frames:tiny_sheet.png]");
+    auto* wholeAnimate = dynamic_cast<eng::Animate*>(whole.get());
+    ASSERT_TRUE(wholeAnimate);
+    auto* frame = wholeAnimate->getAnimation()->getFrames()[0].frame.get();
+    EXPECT_EQ(frame->getRect().size, frame->getTexture()->getContentSize());
+
+    ImageManager::shared().unload_plist("hero");
+    std::filesystem::remove_all(dir);
 }
 
 // Frames made in code stand in for the image manager's sheets.
