@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/sprite.h"
 #include "markup/factory.h"
+#include "markup/text.h"
 
 namespace {
 // The progress bar is built without its image; "image" gives it one.
@@ -24,7 +25,8 @@ void Factory::bookGenericTypes() {
     book<eng::Sprite>("sprite");
     book<eng::Menu>("menu");
     bookPointer<eng::ProgressBar, &emptyProgressBar>("progresstimer");
-    // "bmlabel", "label": Text.
+    book<Text>("bmlabel");
+    book<Text>("label");
     // Menu items and scrolling: "scrollmenu" ScrollMenu, "menuitem" mlMenuItem, "slider"
     // mlSlider, "draggable" DraggableItem.
     // Node extensions: "layerext" LayerExt, "nodeext" NodeExt_, "spriteext" SpriteExt,

@@ -15,6 +15,8 @@
 #include "markup/log.h"
 #include "markup/macros.h"
 #include "markup/node_path.h"
+#include "markup/param_collection.h"
+#include "markup/text.h"
 #include "markup/values.h"
 #include "markup/xml_loader.h"
 
@@ -143,9 +145,13 @@ bool applyNodeProperty(eng::Node* node, int number, const std::string& value) {
         case kRotation:
             node->setRotation(strToFloat(value));
             return true;
-        case kStrech:
-            strechNode(node, strToStrech(value));
+        case kStrech: {
+            Strech strech = strToStrech(value);
+            strechNode(node, strech);
+            // A label refits to it after each later change of text.
+            if (auto* label = dynamic_cast<Text*>(node)) label->setStretch(strech);
             return true;
+        }
         case kSize:
             node->setContentSize(strToSize(value));
             return true;
@@ -261,6 +267,61 @@ bool applySliderProperty(eng::Slider* slider, int number, const std::string& val
     }
 }
 
+eng::TextHAlign textAlign(const std::string& value) {
+    if (value == "center") return eng::TextHAlign::Center;
+    if (value == "right") return eng::TextHAlign::Right;
+    return eng::TextHAlign::Left;
+}
+
+// `raw` is the attribute as written: a label keeps it as its source text.
+bool applyLabelProperty(Text* label, int number, const std::string& value, const std::string& raw) {
+    switch (number) {
+        case kText:
+            label->setSourceString(raw);
+            label->setString(localisedText(raw));
+            return true;
+        case kFont:
+            if (value.find(".fnt") != std::string::npos)
+                label->setBMFontFilePath(value);
+            else if (value.find(".ttf") != std::string::npos)
+                label->setTTFFontName(value);
+            else
+                label->setSystemFontName(value);
+            return true;
+        case kFontTtf:
+            label->setTTFFontName(value);
+            return true;
+        case kFontSize:
+            label->setFontSize(unsigned(std::max(0, strToInt(value))));
+            return true;
+        case kTextWidth:
+            label->setWidth(strToFloat(value));
+            return true;
+        case kTextAlign:
+            label->setAlignment(textAlign(value));
+            return true;
+        case kEnableShadow: {
+            ParamCollection p(value);
+            label->enableShadow(strToColor4B(p.get("color", "000000FF")), strToSize(p.get("offset", "2x-2")),
+                                strToInt(p.get("blurradius", "0")));
+            return true;
+        }
+        case kDisableShadow:
+            label->disableShadow();
+            return true;
+        case kEnableOutline: {
+            ParamCollection p(value);
+            label->enableOutline(strToColor4B(p.get("color", "000000FF")), strToInt(p.get("width", "1")));
+            return true;
+        }
+        case kEnableGlow:
+            label->enableGlow(strToColor4B(value));
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool applyMenuItemProperty(eng::MenuItem* item, int number, const std::string& value) {
     switch (number) {
         case kEnabled:
@@ -299,7 +360,9 @@ void applyShaderProgram(eng::Node* node, const std::string& name) {
 // handled on any other node, except the few that a node of another kind may take itself.
 // Labels, menu items and scroll menus are NodeExt and take theirs in their own
 // setProperty(number, value), which is asked first.
-bool applyKindProperty(eng::Node* node, int number, const std::string& value) {
+bool applyKindProperty(eng::Node* node, int number, const std::string& value, const std::string& raw) {
+    if (auto* label = dynamic_cast<Text*>(node))
+        if (applyLabelProperty(label, number, value, raw)) return true;
     if (auto* sprite = dynamic_cast<eng::Sprite*>(node))
         if (applySpriteProperty(sprite, number, value)) return true;
     if (auto* bar = dynamic_cast<eng::ProgressBar*>(node))
@@ -362,7 +425,8 @@ bool setProperty(eng::Node* node, int number, const std::string& rawValue) {
     std::string value = macros::parse(rawValue);
     if (auto* ext = dynamic_cast<NodeExt*>(node))
         if (ext->setProperty(number, value)) return true;
-    if (applyNodeProperty(node, number, value) || applyKindProperty(node, number, value)) return true;
+    if (applyNodeProperty(node, number, value) || applyKindProperty(node, number, value, rawValue))
+        return true;
     if (!isInTable(number))
         log_once("property with name[%d] not dispathed node by name[%s]", number, node->getName());
     return false;

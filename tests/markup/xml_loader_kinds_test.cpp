@@ -5,6 +5,7 @@
 #include "engine/sprite.h"
 #include "markup/custom_shaders.h"
 #include "markup/image_manager.h"
+#include "markup/text.h"
 #include "tests/markup/xml_loader_fixture.h"
 
 namespace {
@@ -96,6 +97,33 @@ TEST_F(KindProperties, MenuItemCallbacksComeFromTheLoadingScreen) {
     EXPECT_EQ(pressed, 1);
     xmlLoader::setProperty(item.get(), "enabled", "no");
     EXPECT_FALSE(item->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, LabelTextIsExpandedLocalisedAndExpandedAgainKeepingItsSource) {
+    write("lang/lang.xml",
+          R"(<lang><languages default="en"><language en="lang/en.plist"/></languages></lang>)");
+    write("lang/en.plist",
+          R"(<plist version="1.0"><dict><key>greet</key><string>Hello ##who##</string></dict></plist>)");
+    macros::set("id", "greet");
+    macros::set("who", "Ann");
+    pugi::xml_document doc;
+    doc.load_string(R"(<l type="label" text="##id##" textalign="center" textwidth="300"
+        enableshadow="color:FF0000FF" strech="100x20:min"/>)");
+    auto node = xmlLoader::load_node(doc.document_element());
+    auto* label = dynamic_cast<Text*>(node.get());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Hello Ann");
+    EXPECT_EQ(label->getSourceString(), "##id##");
+    EXPECT_FLOAT_EQ(label->getWidth(), 300);
+    EXPECT_EQ(label->getStretch().mode, StrechMode::min);
+    label->setString("other");
+    EXPECT_EQ(label->getSourceString(), "##id##");
+    // Both type names make the localised label.
+    EXPECT_TRUE(Factory::shared().build<Text>("bmlabel"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Runs the game's real launch sequence on a content folder (search paths, configuration,
 // macros, design resolution) without a window, then answers one question about the result.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,12 +18,16 @@
 #include "engine/file_service.h"
 #include "engine/node.h"
 #include "engine/platform.h"
+#include "engine/scene.h"
+#include "markup/image_manager.h"
 #include "markup/key_codes.h"
 #include "markup/language.h"
 #include "markup/macros.h"
 #include "markup/node_path.h"
 #include "markup/param_collection.h"
 #include "markup/values.h"
+#include "markup/xml_loader.h"
+#include "tools/inspect/node_json.h"
 
 namespace {
 
@@ -102,6 +107,7 @@ std::optional<size_t> argumentCount(const std::string& command) {
     if (command == "stretch") return 3;
     if (command == "macro" || command == "string") return 1;
     if (command == "config" || command == "paths" || command == "design") return 0;
+    if (command == "node") return 1;
     return std::nullopt;
 }
 
@@ -142,6 +148,60 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+// "node FILE [--step S] [--dt D]".
+struct NodeRun {
+    std::string file;
+    float step = 0;
+    float dt = 1.0f / 60;
+    std::vector<std::pair<std::string, std::string>> sheets;  // name, sheet file
+};
+
+std::optional<NodeRun> parseNodeRun(const std::vector<std::string>& command) {
+    if (command.size() < 2) return std::nullopt;
+    NodeRun run;
+    run.file = command[1];
+    for (size_t i = 2; i < command.size(); i += 2) {
+        if (i + 1 >= command.size()) return std::nullopt;
+        if (command[i] == "--sheet") {
+            auto equals = command[i + 1].find('=');
+            if (equals == std::string::npos) return std::nullopt;
+            run.sheets.emplace_back(command[i + 1].substr(0, equals), command[i + 1].substr(equals + 1));
+            continue;
+        }
+        auto value = parseDimension(command[i + 1]);
+        if (!value) return std::nullopt;
+        if (command[i] == "--step")
+            run.step = *value;
+        else if (command[i] == "--dt" && *value > 0)
+            run.dt = *value;
+        else
+            return std::nullopt;
+    }
+    // A bounded number of frames, whatever the arguments.
+    if (run.step / run.dt > 1e6f) return std::nullopt;
+    return run;
+}
+
+int runNode(const NodeRun& run) {
+    auto& director = eng::Director::instance();
+    auto scene = eng::Scene::create();
+    scene->setContentSize(director.getDesignResolution());
+    director.runWithScene(scene);
+    director.step(0);
+    for (const auto& [name, sheet] : run.sheets) ImageManager::shared().load_plist(sheet, name);
+    IntrusivePtr<eng::Node> node = xmlLoader::load_node(run.file);
+    if (!node) {
+        std::cerr << "redoubt-inspect: no node could be loaded from " << run.file << '\n';
+        return 1;
+    }
+    scene->addChild(node.get());
+    int frames = int(std::lround(run.step / run.dt));
+    for (int i = 0; i < frames; ++i) director.step(run.dt);
+    writeNodeJson(std::cout, *node);
+    std::cout << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,7 +209,13 @@ int main(int argc, char** argv) {
     if (!options) return usage();
     const auto& command = options->command;
     auto count = argumentCount(command[0]);
-    if (!count || command.size() != *count + 1) return usage();
+    std::optional<NodeRun> nodeRun;
+    if (command[0] == "node") {
+        nodeRun = parseNodeRun(command);
+        if (!nodeRun) return usage();
+    } else if (!count || command.size() != *count + 1) {
+        return usage();
+    }
     if (command[0] == "value" && !valueText(command[1], "")) return usage();
     std::optional<eng::Size> nodeSize;
     if (command[0] == "stretch") {
@@ -198,6 +264,8 @@ int main(int argc, char** argv) {
         }
     } else if (name == "design") {
         std::cout << sizeToStr(eng::Director::instance().getDesignResolution()) << '\n';
+    } else if (name == "node") {
+        return runNode(*nodeRun);
     } else if (name == "string") {
         std::cout << Language::shared().string(command[1]) << '\n';
     }

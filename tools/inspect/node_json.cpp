@@ -1,0 +1,116 @@
+#include "tools/inspect/node_json.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/label.h"
+#include "engine/menu.h"
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += char(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+// Short and stable: up to four decimals, no trailing zeros, never NaN or infinity.
+std::string number(float value) {
+    if (!std::isfinite(value)) value = 0;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.4f", double(value));
+    std::string text = buffer;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text;
+}
+
+std::string pair(float a, float b) {
+    return "[" + number(a) + ", " + number(b) + "]";
+}
+
+std::string hexColor(const eng::Color3B& c) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", c.r, c.g, c.b);
+    return buffer;
+}
+
+// Labels show their string; menu items the string of the caption on their normal image.
+const eng::Label* caption(const eng::Node& node) {
+    if (auto* label = dynamic_cast<const eng::Label*>(&node)) return label;
+    auto* item = dynamic_cast<const eng::ImageMenuItem*>(&node);
+    if (!item || !item->getNormalImage()) return nullptr;
+    return dynamic_cast<const eng::Label*>(item->getNormalImage()->getChildByName("text"));
+}
+
+}  // namespace
+
+std::string nodeClassName(const eng::Node& node) {
+    const char* raw = typeid(node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(raw, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : raw;
+    if (name.rfind("eng::", 0) == 0) name.erase(0, 5);
+    return name;
+}
+
+void writeNodeJson(std::ostream& out, const eng::Node& node, int indent) {
+    std::string pad(size_t(indent) * 2, ' ');
+    std::string in = pad + "  ";
+    out << "{\n";
+    out << in << "\"class\": " << quoted(nodeClassName(node)) << ",\n";
+    out << in << "\"name\": " << quoted(node.getName()) << ",\n";
+    out << in << "\"tag\": " << node.getTag() << ",\n";
+    out << in << "\"pos\": " << pair(node.getPositionX(), node.getPositionY()) << ",\n";
+    out << in << "\"scale\": " << pair(node.getScaleX(), node.getScaleY()) << ",\n";
+    out << in << "\"rotation\": " << number(node.getRotation()) << ",\n";
+    out << in << "\"anchor\": " << pair(node.getAnchorPoint().x, node.getAnchorPoint().y) << ",\n";
+    out << in << "\"size\": " << pair(node.getContentSize().width, node.getContentSize().height) << ",\n";
+    out << in << "\"visible\": " << (node.isVisible() ? "true" : "false") << ",\n";
+    out << in << "\"z\": " << node.getLocalZOrder() << ",\n";
+    out << in << "\"opacity\": " << int(node.getOpacity()) << ",\n";
+    out << in << "\"color\": " << quoted(hexColor(node.getColor())) << ",\n";
+    if (const eng::Label* label = caption(node))
+        out << in << "\"text\": " << quoted(label->getString()) << ",\n";
+    const auto& children = node.getChildren();
+    out << in << "\"children\": [";
+    for (size_t i = 0; i < children.size(); ++i) {
+        out << (i ? ", " : "");
+        writeNodeJson(out, *children[i], indent + 2);
+    }
+    out << "]\n" << pad << "}";
+}
