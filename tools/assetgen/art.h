@@ -12,6 +12,7 @@ void makeCreeps(Pack& pack);
 void makeHeroes(Pack& pack);
 void makeEffects(Pack& pack);
 void makeInterface(Pack& pack);
+void makeButtons(Pack& pack);
 void makeBattleInterface(Pack& pack);
 void makeScreenPictures(Pack& pack);
 void makeMaps(Pack& pack);

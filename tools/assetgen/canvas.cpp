@@ -66,7 +66,8 @@ Shape ellipse(Vec c, Vec rad) {
                 if (k1 < 1e-6f) return -std::min(rad.x, rad.y);
                 return k0 * (k0 - 1) / k1;
             },
-            {c.x - rad.x, c.y - rad.y, c.x + rad.x, c.y + rad.y}};
+            {c.x - rad.x, c.y - rad.y, c.x + rad.x, c.y + rad.y},
+            true};
 }
 
 Shape box(Vec c, Vec half, float corner) {
@@ -125,15 +126,21 @@ Shape ring(Vec c, float r, float t) {
 
 Shape unite(Shape a, Shape b) {
     Rect r = unite(a.bounds, b.bounds);
-    return {[a = std::move(a.dist), b = std::move(b.dist)](Vec p) { return std::min(a(p), b(p)); }, r};
+    bool approx = a.approximate || b.approximate;
+    return {[a = std::move(a.dist), b = std::move(b.dist)](Vec p) { return std::min(a(p), b(p)); }, r,
+            approx};
 }
 Shape subtract(Shape a, Shape b) {
     Rect r = a.bounds;
-    return {[a = std::move(a.dist), b = std::move(b.dist)](Vec p) { return std::max(a(p), -b(p)); }, r};
+    bool approx = a.approximate || b.approximate;
+    return {[a = std::move(a.dist), b = std::move(b.dist)](Vec p) { return std::max(a(p), -b(p)); }, r,
+            approx};
 }
 Shape intersect(Shape a, Shape b) {
     Rect r = intersect(a.bounds, b.bounds);
-    return {[a = std::move(a.dist), b = std::move(b.dist)](Vec p) { return std::max(a(p), b(p)); }, r};
+    bool approx = a.approximate || b.approximate;
+    return {[a = std::move(a.dist), b = std::move(b.dist)](Vec p) { return std::max(a(p), b(p)); }, r,
+            approx};
 }
 
 Shape rotate(Shape s, Vec pivot, float degrees) {
@@ -143,18 +150,18 @@ Shape rotate(Shape s, Vec pivot, float degrees) {
         r = {std::min(r.x0, q.x), std::min(r.y0, q.y), std::max(r.x1, q.x), std::max(r.y1, q.y)};
     }
     return {
-        [f = std::move(s.dist), pivot, degrees](Vec p) { return f(rotated(p - pivot, -degrees) + pivot); },
-        r};
+        [f = std::move(s.dist), pivot, degrees](Vec p) { return f(rotated(p - pivot, -degrees) + pivot); }, r,
+        s.approximate};
 }
 
 Shape offset(Shape s, float by) {
     Rect r = inflate(s.bounds, std::max(by, 0.f));
-    return {[f = std::move(s.dist), by](Vec p) { return f(p) - by; }, r};
+    return {[f = std::move(s.dist), by](Vec p) { return f(p) - by; }, r, s.approximate};
 }
 
 Shape translate(Shape s, Vec by) {
     Rect r{s.bounds.x0 + by.x, s.bounds.y0 + by.y, s.bounds.x1 + by.x, s.bounds.y1 + by.y};
-    return {[f = std::move(s.dist), by](Vec p) { return f(p - by); }, r};
+    return {[f = std::move(s.dist), by](Vec p) { return f(p - by); }, r, s.approximate};
 }
 
 Image::Image(int w, int h) : w_(w), h_(h), px_(size_t(w) * h * 4, 0.f) {}
@@ -296,12 +303,25 @@ void Painter::fill(const Shape& s, const Fill& f, float softness) {
     Rect pr =
         intersect(inflate(toPixels(s.bounds), w + 1), {0, 0, float(img_->width()), float(img_->height())});
     if (pr.empty()) return;
-    for (int y = int(std::floor(pr.y0)); y < int(std::ceil(pr.y1)); y++)
-        for (int x = int(std::floor(pr.x0)); x < int(std::ceil(pr.x1)); x++) {
-            Vec local = toLocal(x + 0.5f, y + 0.5f);
-            float d = s.dist(local) * scale;
-            float cov = clamp01(0.5f - d / w);
-            if (cov > 0) img_->over(x, y, f.sample(local), cov);
+    // Blocks of 8 x 8 pixels: the distance at a block's centre bounds it over the whole
+    // block, so blocks wholly outside are skipped and wholly inside ones are not measured
+    // pixel by pixel. The margin allows for distances that are only nearly exact.
+    const int kBlock = s.approximate ? 1 : 8;
+    const float reach = kBlock * 0.7072f * 1.5f + 1;  // unused for single pixels
+    int x0 = int(std::floor(pr.x0)), x1 = int(std::ceil(pr.x1)), y0 = int(std::floor(pr.y0)),
+        y1 = int(std::ceil(pr.y1));
+    for (int by = y0; by < y1; by += kBlock)
+        for (int bx = x0; bx < x1; bx += kBlock) {
+            int ex = std::min(bx + kBlock, x1), ey = std::min(by + kBlock, y1);
+            float dc = s.dist(toLocal((bx + ex) * 0.5f, (by + ey) * 0.5f)) * scale;
+            if (kBlock > 1 && dc - reach > w * 0.5f) continue;
+            bool inside = kBlock > 1 && dc + reach < -w * 0.5f;
+            for (int y = by; y < ey; y++)
+                for (int x = bx; x < ex; x++) {
+                    Vec local = toLocal(x + 0.5f, y + 0.5f);
+                    float cov = inside ? 1.f : clamp01(0.5f - s.dist(local) * scale / w);
+                    if (cov > 0) img_->over(x, y, f.sample(local), cov);
+                }
         }
 }
 
@@ -320,7 +340,9 @@ void Painter::part(const Shape& s, Color base, float outline, bool gloss) {
 
 void Painter::outlineOnly(const Shape& s, Color c, float width) {
     float half = width / scale / 2;
-    fill({[f = s.dist, half](Vec p) { return std::fabs(f(p)) - half; }, inflate(s.bounds, half)}, c);
+    fill({[f = s.dist, half](Vec p) { return std::fabs(f(p)) - half; }, inflate(s.bounds, half),
+          s.approximate},
+         c);
 }
 
 void Painter::shadow(Vec c, Vec radii, float alpha) {

@@ -44,9 +44,12 @@ Rect intersect(Rect a, Rect b);
 Rect inflate(Rect r, float by);
 
 // A region: distance to its edge (negative inside) and a rectangle holding it.
+// Distances are exact or at least never larger than the true one (so a shape can be
+// skipped or filled block by block); `approximate` marks shapes where that does not hold.
 struct Shape {
     std::function<float(Vec)> dist;
     Rect bounds;
+    bool approximate = false;
 };
 
 Shape circle(Vec c, float r);

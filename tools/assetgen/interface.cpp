@@ -181,8 +181,10 @@ void makeInterface(Pack& pack) {
     pack.png("images/maings/progbar2.png",
              barImage(408, 26, shade(button, 0.2f), shade(button, -0.25f), false),
              "progress bar fill, green");
+}
 
-    // Buttons in four colours and three states, round icon buttons, panels.
+// Buttons in four colours and three states, round icon buttons, panels.
+void makeButtons(Pack& pack) {
     const std::pair<const char*, Color> colours[] = {
         {"green", button}, {"red", red}, {"blue", blue}, {"gold", gold}};
     for (const auto& [name, c] : colours)

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     // fixed order, so the asset list does not depend on which group finished first.
     const std::vector<std::function<void(Pack&)>> groups = {
         makeInterface,
+        makeButtons,
         makeBattleInterface,
         makeScreenPictures,
         makeTowers,

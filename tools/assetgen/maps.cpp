@@ -149,15 +149,32 @@ Image battleMap(const MapPlan& plan, int w, int h) {
     for (const auto& r : plan.roads) roads.push_back(smooth(r));
     std::vector<Vec> river = plan.river.empty() ? std::vector<Vec>{} : smooth(plan.river);
     constexpr float kRoad = 34, kRiver = 60;
+    // Distances to roads and water are measured per pixel only in 8 x 8 blocks whose centre
+    // lies near enough; elsewhere they are simply far.
+    constexpr int kBlock = 8;
+    const float reach = kBlock * 0.75f + 1;
+    std::vector<float> nearRoad(size_t((w + kBlock - 1) / kBlock) * ((h + kBlock - 1) / kBlock));
+    std::vector<float> nearRiver(nearRoad.size());
+    int cols = (w + kBlock - 1) / kBlock;
+    for (int by = 0; by < h; by += kBlock)
+        for (int bx = 0; bx < w; bx += kBlock) {
+            Vec c{bx + kBlock / 2.f, by + kBlock / 2.f};
+            float rd = 1e9f;
+            for (const auto& r : roads) rd = std::min(rd, pathDist(c, r));
+            nearRoad[size_t(by / kBlock) * cols + bx / kBlock] = rd;
+            nearRiver[size_t(by / kBlock) * cols + bx / kBlock] = river.empty() ? 1e9f : pathDist(c, river);
+        }
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             Vec p{x + 0.5f, y + 0.5f};
+            size_t block = size_t(y / kBlock) * cols + x / kBlock;
             float n = fbm(x / 90.f, y / 90.f, plan.seed), fine = valueNoise(x / 6.f, y / 6.f, plan.seed + 9);
             Color c = mix(b.groundDark, b.ground, std::clamp(n * 1.6f - 0.2f, 0.f, 1.f));
             c = mix(c, b.groundLight, std::clamp((n - 0.62f) * 4, 0.f, 0.5f));
             c = shade(c, (fine - 0.5f) * 0.08f);
             float rd = 1e9f;
-            for (const auto& r : roads) rd = std::min(rd, pathDist(p, r));
+            if (nearRoad[block] < kRoad + 8 + reach)
+                for (const auto& r : roads) rd = std::min(rd, pathDist(p, r));
             if (rd < kRoad + 8) {  // a worn verge, then the road with darker edges
                 Color verge = mix(c, b.roadEdge, 0.35f);
                 c = mix(c, verge, std::clamp((kRoad + 8 - rd) / 4, 0.f, 1.f));
@@ -166,7 +183,7 @@ Image battleMap(const MapPlan& plan, int w, int h) {
                                    (valueNoise(x / 14.f, y / 14.f, plan.seed + 3) - 0.5f) * 0.1f);
                 c = mix(c, rc, std::clamp(kRoad - rd + 0.5f, 0.f, 1.f));
             }
-            if (!river.empty()) {
+            if (nearRiver[block] < kRiver + 10 + 8 + reach) {
                 float wd = pathDist(p, river) + (n - 0.5f) * 16;
                 if (wd < kRiver + 10) {
                     c = mix(c, sand, std::clamp(kRiver + 10 - wd, 0.f, 1.f));
