@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/font.h"
+#include "engine/sheet.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -253,6 +256,34 @@ TEST_F(AssetPack, FontsNameTheirPagesAndCoverAsciiAndCyrillic) {
         for (int c = 32; c <= 126; c++) EXPECT_TRUE(ids.count(c)) << c;
         for (int c = 0x400; c <= 0x45f; c++) EXPECT_TRUE(ids.count(c)) << c;
         for (int c : {0x2116, 0x2026, 0x2014, 0xab, 0xbb}) EXPECT_TRUE(ids.count(c)) << c;
+    }
+}
+
+// The engine's own readers take every generated sheet and font as the generator meant it.
+TEST_F(AssetPack, TheEngineReadsEverySheetAndFont) {
+    for (const fs::path& p : pack->files(".plist")) {
+        if (fs::relative(p, pack->dir).string().rfind("images/", 0) != 0) continue;
+        SCOPED_TRACE(p.string());
+        Sheet mine;
+        ASSERT_TRUE(readSheet(p, mine));
+        auto parsed = eng::parseSpriteSheet(readFile(p));
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->textureFile, mine.texture);
+        ASSERT_EQ(parsed->frames.size(), mine.frames.size());
+        for (const eng::SheetFrameInfo& f : parsed->frames) {
+            ASSERT_TRUE(mine.frames.count(f.name)) << f.name;
+            const Sheet::Frame& m = mine.frames.at(f.name);
+            EXPECT_EQ(f.rotated, m.rotated) << f.name;
+            EXPECT_EQ(f.rect.size.width, float(m.w)) << f.name;
+            EXPECT_EQ(f.sourceSize.height, float(m.srcH)) << f.name;
+        }
+    }
+    for (const char* font : {"whitefont1", "tallowfont2", "helvetica", "helveticastoke", "font"}) {
+        auto f = eng::BitmapFont::parse(readFile(*pack / ("fonts/" + std::string(font) + ".fnt")));
+        ASSERT_TRUE(f) << font;
+        EXPECT_GT(f->lineHeight(), 0) << font;
+        for (char32_t cp : {U'A', U'z', U'Ж', U'я', U'№', U'…'})
+            EXPECT_NE(f->glyph(cp), nullptr) << font << " " << int(cp);
     }
 }
 
