@@ -58,6 +58,7 @@ struct TextureCache::Job {
 
 struct TextureCache::Result {
     bool ok = false;
+    bool wasCached = false;  // nothing was read: the texture was in the cache at the call
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
 };
@@ -117,7 +118,9 @@ TextureCache::Ticket TextureCache::addImageAsync(const std::string& path, Comple
     pending_[ticket] = Pending{key, std::move(done), cancelled};
     if (key.empty() || textures_.count(key)) {
         // Nothing to read: the completion still waits for the next drain.
-        post(ticket, Result{});
+        Result cached;
+        cached.wasCached = !key.empty();
+        post(ticket, std::move(cached));
         return ticket;
     }
     workers_.post([this, job = Job{ticket, key, decode_, std::move(cancelled)}] {
@@ -155,7 +158,9 @@ void TextureCache::deliver(Ticket ticket, Result result) {
                 textures_[p.key] = std::move(made);
             }
         }
-        if (!texture && !result.ok)
+        // Cached at the call but removed since: load it now rather than fail.
+        if (!texture && result.wasCached) texture = addImage(p.key);
+        if (!texture && !result.ok && !result.wasCached)
             log("TextureCache: cannot load image \"" + p.key + "\" in the background");
     }
     if (p.done) p.done(texture);
@@ -195,10 +200,10 @@ TextureCache::Result TextureCache::loadOnWorker(const Job& job) {
     if (!bytes) return r;
     if (job.decode) {
         if (auto image = Image::decode(*bytes)) {
-            r = {true, image->width, image->height, std::move(image->rgba)};
+            r = {true, false, image->width, image->height, std::move(image->rgba)};
         }
     } else if (auto info = readImageInfo(*bytes)) {
-        r = {true, info->width, info->height, {}};
+        r = {true, false, info->width, info->height, {}};
     }
     return r;
 }

@@ -101,6 +101,14 @@ TEST_F(TextureCacheTest, ABackgroundLoadOfACachedTextureStillWaitsForTheNextFram
     EXPECT_EQ(got, nullptr);
     drainMainThread();
     EXPECT_EQ(got, t);
+
+    // Removed between the call and the delivery: it is loaded again, not reported missing.
+    got = nullptr;
+    cache().addImageAsync(path, [&](Texture* x) { got = x; });
+    cache().removeAllTextures();
+    drainMainThread();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->getContentSize(), Size(3, 3));
 }
 
 TEST_F(TextureCacheTest, CancelledCompletionsAreNeverCalled) {
