@@ -1,5 +1,10 @@
 #include "engine/http.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -111,6 +116,43 @@ TEST_F(HttpTest, TheLibcurlTransportReportsAnUnreachableServerAsAFailedExchange)
     EXPECT_FALSE(r.succeeded);
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());
+}
+
+// A server on the loopback that takes connections (the kernel completes them from the
+// backlog) and never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd_, 4) != 0 ||
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(HttpTest, TheLibcurlTransportGivesUpAfterItsTimeOut) {
+    SilentServer server;
+    ASSERT_NE(server.port(), 0);
+    CurlTransport curl;
+    HttpRequest request{"http://127.0.0.1:" + std::to_string(server.port()) + "/synchronize.php", "a=1",
+                        "application/x-www-form-urlencoded", 0.3f};
+    HttpResponse r = curl.perform(request);
+    EXPECT_FALSE(r.succeeded);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.error.find("imed out"), std::string::npos) << r.error;
 }
 
 }  // namespace
