@@ -1,4 +1,5 @@
-// redoubt-assetgen OUTDIR [--contact FILE [--contact-only PREFIX]] [--list FILE] [--fonts DIR]
+// redoubt-assetgen OUTDIR [--contact FILE [--contact-only PREFIX]] [--mockup FILE] [--list FILE] [--fonts
+// DIR]
 //                  [--encoder PATH]
 // Draws the demo pack's pictures, renders its bitmap fonts and synthesises its sounds into
 // OUTDIR. The output depends only on this program, the font files and the encoder, never
@@ -12,6 +13,7 @@
 
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/draw.h"
+#include "tools/assetgen/mockup.h"
 
 using namespace assetgen;
 
@@ -61,8 +63,8 @@ it current.
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, contact, contactPrefix, list, fontDir = "/usr/share/fonts/truetype/dejavu",
-                                                   encoder = "lame";
+    std::string out, contact, contactPrefix, mockup, list, fontDir = "/usr/share/fonts/truetype/dejavu",
+                                                           encoder = "lame";
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
             contact = value();
         else if (a == "--contact-only")
             contactPrefix = value();
+        else if (a == "--mockup")
+            mockup = value();
         else if (a == "--list")
             list = value();
         else if (a == "--fonts")
@@ -85,14 +89,16 @@ int main(int argc, char** argv) {
     }
     if (out.empty()) {
         std::fprintf(stderr,
-                     "usage: redoubt-assetgen OUTDIR [--contact FILE [--contact-only PREFIX]] [--list FILE] "
+                     "usage: redoubt-assetgen OUTDIR [--contact FILE [--contact-only PREFIX]] [--mockup "
+                     "FILE] [--list FILE] "
                      "[--fonts DIR] "
                      "[--encoder PATH]\n");
         return 2;
     }
 
     setFontFolder(fontDir);
-    Pack pack(out, !contact.empty());
+    const bool previews = !contact.empty() || !mockup.empty();
+    Pack pack(out, previews);
     SoundJobs sounds(pack, encoder);
     sounds.start();
     // The groups draw in parallel, each into a pack of its own; the packs are merged in a
@@ -109,7 +115,7 @@ int main(int argc, char** argv) {
         makeMaps,
         [&](Pack& p) { makeFonts(p, fontDir); },
     };
-    std::vector<Pack> parts(groups.size(), Pack(out, !contact.empty()));
+    std::vector<Pack> parts(groups.size(), Pack(out, previews));
     std::vector<std::thread> threads;
     for (size_t i = 0; i < groups.size(); i++) threads.emplace_back([&, i] { groups[i](parts[i]); });
     for (std::thread& t : threads) t.join();
@@ -121,6 +127,7 @@ int main(int argc, char** argv) {
         f << kAssetListIntro << pack.assetList();
         if (!f) pack.fail("cannot write " + list);
     }
+    if (!mockup.empty() && !writePng(mockup, battleMockup(pack))) pack.fail("cannot write " + mockup);
     if (!contact.empty()) {
         Image sheet = pack.contactSheet(contactPrefix);
         if (sheet.empty())

@@ -269,6 +269,12 @@ std::string Pack::assetList() const {
     return md.str();
 }
 
+const Image* Pack::preview(const std::string& path) const {
+    for (const auto& [p, img] : previews_)
+        if (p == path) return &img;
+    return nullptr;
+}
+
 Image Pack::contactSheet(const std::string& prefix) const {
     std::vector<const Image*> shown;
     for (const auto& [path, img] : previews_)

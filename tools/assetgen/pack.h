@@ -34,7 +34,9 @@ public:
     // Takes over what another pack of the same root wrote, after this pack's own entries.
     void merge(Pack&& other);
     std::string assetList() const;
-    Image contactSheet(const std::string& prefix) const;  // previews of the paths with that prefix
+    Image contactSheet(const std::string& prefix) const;
+    const Image* preview(
+        const std::string& path) const;  // null when not kept  // previews of the paths with that prefix
 
 private:
     struct Entry {

@@ -420,10 +420,13 @@ struct CreepKind {
     int kind;  // 0 soldier, 1 tank, 2 helicopter, 3 airship, 4 boat
 };
 
+// Creeps are drawn a third larger than their design units, to read well beside the towers.
+constexpr float kCreepScale = 1.3f;
+
 const CreepKind kCreeps[] = {
-    {"soldier", "earth creep: rifleman", 64, 56, 0}, {"tank", "earth creep: light tank", 80, 64, 1},
-    {"helicopter", "sky creep: gunship", 80, 72, 2}, {"airship", "sky creep: bomber airship", 88, 80, 3},
-    {"boat", "sea creep: gunboat", 80, 48, 4},
+    {"soldier", "earth creep: rifleman", 84, 72, 0},  {"tank", "earth creep: light tank", 104, 84, 1},
+    {"helicopter", "sky creep: gunship", 104, 94, 2}, {"airship", "sky creep: bomber airship", 114, 104, 3},
+    {"boat", "sea creep: gunboat", 104, 62, 4},
 };
 
 void drawCreep(Painter& p, int kind, Facing f, int pose, float t) {
@@ -526,6 +529,17 @@ Image towerImage(int kind, int level, int fire, int w, int h) {
     return img;
 }
 
+Image creepImage(int creep, Facing facing, int frame) {
+    const CreepKind& c = kCreeps[creep];
+    return frameImage(c.w, c.h, kCreepScale, facing,
+                      [&](Painter& p, Facing g) { drawCreep(p, c.kind, g, 1, frame / 4.f); });
+}
+
+Image heroFrame(int hero, Facing facing, int pose, int frame) {
+    return frameImage(72, 88, 1.5f, facing,
+                      [&](Painter& p, Facing g) { drawHero(p, hero, g, pose, frame / 4.f); });
+}
+
 const std::vector<HeroKind>& heroKinds() {
     static const std::vector<HeroKind> kinds = {
         {"hero1", "hero 1, the commander: rifle, blue beret"},
@@ -570,14 +584,14 @@ void makeCreeps(Pack& pack) {
         for (Facing f : facings)
             for (int i = 0; i < 4; i++)
                 frames.push_back({std::string(c.name) + "_walk_" + facingName(f) + "_" + two(i + 1) + ".png",
-                                  frameImage(c.w, c.h, 1, f, [&](Painter& p, Facing g) {
+                                  frameImage(c.w, c.h, kCreepScale, f, [&](Painter& p, Facing g) {
                                       drawCreep(p, c.kind, g, 1, i / 4.f);
                                   })});
         for (int i = 0; i < 3; i++) {
             // A rifleman falls backwards about his heels; a vehicle burns out where it stood.
             bool person = c.kind == 0;
-            Image img = frameImage(c.w, c.h, 1, Facing::Right, [&](Painter& p, Facing g) {
-                if (person) p.origin = p.origin + Vec{14, 0}, p.rotation = -30.f * (i + 1);
+            Image img = frameImage(c.w, c.h, kCreepScale, Facing::Right, [&](Painter& p, Facing g) {
+                if (person) p.origin = p.origin + Vec{18, 0}, p.rotation = -30.f * (i + 1);
                 drawCreep(p, c.kind, g, person ? 0 : 3, i / 3.f);
             });
             img.multiplyAlpha(1 - i * 0.25f);
@@ -607,8 +621,9 @@ void makeHeroes(Pack& pack) {
                 frames.push_back(
                     {name + "_attack_" + facingName(f) + "_" + two(i + 1) + ".png", draw(f, 2, i / 4.f)});
         for (int i = 0; i < 2; i++) {
-            Image img = frameImage(72, 88, 1.5f, Facing::Right, [&](Painter& p, Facing g) {
-                p.origin = p.origin + Vec{26, 0}, p.rotation = -40.f * (i + 1);
+            // Wider than the other frames, so the fallen hero fits; his feet stay centred.
+            Image img = frameImage(120, 88, 1.5f, Facing::Right, [&](Painter& p, Facing g) {
+                p.rotation = -40.f * (i + 1);
                 drawHero(p, h, g, 0, 0);
             });
             img.multiplyAlpha(1 - i * 0.3f);

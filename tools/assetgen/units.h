@@ -27,5 +27,8 @@ enum class Facing { Right, Left, Down, Up };
 // pose: 0 idle, 1 walk, 2 attack, 3 dying; t: 0..1 through the cycle.
 void drawHero(Painter& p, int hero, Facing facing, int pose, float t);
 Image heroImage(int hero, int size);
+Image heroFrame(int hero, Facing facing, int pose, int frame);  // a frame as the sheet has it
+// Creeps in the order soldier, tank, helicopter, airship, boat; a walk frame 0..3.
+Image creepImage(int creep, Facing facing, int frame);
 
 }  // namespace assetgen
