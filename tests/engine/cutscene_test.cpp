@@ -60,7 +60,9 @@ TEST_F(CutsceneTest, KeysMoveTheirNodesFrameByFrame) {
         {0, 0, 0, true, 200},    // before its first key a property keeps the node's value
         {15, 50, 0, true, 200},  // x half way; rotation waits for its only key; visibility switches at the
                                  // later key
-        {20, 100, 30, false, 200}, {25, 100, 30, false, 200}, {30, 100, 30, false, 0},
+        {20, 100, 30, false, 200},
+        {25, 100, 30, false, 200},
+        {30, 100, 30, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
@@ -108,6 +110,17 @@ TEST_F(CutsceneTest, BrokenFilesGiveNothingAndMissingImagesKeepTheTree) {
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->getFrameCount(), 1);
     EXPECT_FLOAT_EQ(odd->getFrameRate(), 30);
+}
+
+TEST_F(CutsceneTest, MangledSceneFilesNeverBreakTheLoader) {
+    size_t built = 0;
+    test::forEachMangling(scene(""), [&](const std::string& xml) {
+        if (auto cut = CutsceneNode::createFromText(xml)) {
+            ++built;
+            cut->gotoFrame(15);
+        }
+    });
+    EXPECT_GT(built, 0u);
 }
 
 }  // namespace

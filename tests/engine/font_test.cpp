@@ -208,5 +208,25 @@ TEST_F(TrueTypeTest, AFileThatIsNoFontIsRefused) {
     EXPECT_FALSE(FontCache::instance().systemFont("Arial", 0));
 }
 
+TEST_F(FontTest, MangledFontFilesNeverBreakTheReaderOrTheLayout) {
+    size_t glyphs = 0;
+    TextLayout layout;
+    TextLayoutOptions wrapped;
+    wrapped.maxLineWidth = 20;
+    test::forEachMangling(test::readFixture("tiny_font.fnt"), [&](const std::string& text) {
+        if (auto font = BitmapFont::parse(text)) {
+            glyphs += font->glyphCount();
+            layoutText(*font, "AB Wi\xc3\xa9 AW\nB", wrapped, layout);
+        }
+    });
+    EXPECT_GT(glyphs, 0u);
+    // And text of every byte, valid UTF-8 or not, through a real font.
+    auto font = tiny();
+    ASSERT_TRUE(font);
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes += char(b);
+    test::forEachMangling(bytes, [&](const std::string& text) { layoutText(*font, text, wrapped, layout); });
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include "engine/plist.h"
 
-#include <gtest/gtest.h>
+#include "tests/engine/texture_test_support.h"
 
 namespace eng {
 namespace {
@@ -94,6 +94,14 @@ TEST(Plist, NestingDeeperThanTheLimitIsCutOff) {
         ++depth;
     }
     EXPECT_LE(depth, kMaxPlistDepth);
+}
+
+TEST(Plist, MangledDocumentsNeverBreakTheReader) {
+    size_t parsed = 0;
+    test::forEachMangling(test::readFixture("tiny_sheet.plist"), [&](const std::string& doc) {
+        if (auto v = parsePlist(doc)) parsed += (*v)["frames"].size() + 1;
+    });
+    EXPECT_GT(parsed, 0u);
 }
 
 }  // namespace

@@ -132,5 +132,13 @@ TEST(AnimationObject, IsImmutableAndMeasuresItsFrames) {
     EXPECT_FALSE(SpriteFrame::create(nullptr, Rect()));
 }
 
+TEST(SheetParse, MangledSheetsNeverBreakTheReader) {
+    size_t frames = 0;
+    test::forEachMangling(test::readFixture("tiny_sheet.plist"), [&](const std::string& doc) {
+        if (auto sheet = parseSpriteSheet(doc)) frames += sheet->frames.size();
+    });
+    EXPECT_GT(frames, 0u);
+}
+
 }  // namespace
 }  // namespace eng

@@ -138,5 +138,12 @@ TEST_F(SkeletonTest, ItAdvancesOnlyWhileItsNodeRuns) {
     EXPECT_EQ(node->getCurrent(), nullptr);
 }
 
+TEST_F(SkeletonTest, MangledSkeletonFilesNeverBreakTheReader) {
+    size_t read = 0;
+    test::forEachMangling(kSkeleton,
+                          [&](const std::string& json) { read += SkeletonData::parse(json).has_value(); });
+    EXPECT_GT(read, 0u);
+}
+
 }  // namespace
 }  // namespace eng

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,30 @@ inline std::string writePng(const std::string& dir, const std::string& name, int
     std::string path = dir + "/" + name;
     stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4);
     return path;
+}
+
+// Calls `parse` with every prefix of `text` and with every byte replaced in turn by a few
+// troublesome values: broken content of every shape a reader may meet. Readers must
+// survive all of them (the sanitizer build checks that they also touch nothing they
+// should not).
+template <class Parse>
+void forEachMangling(const std::string& text, Parse parse) {
+    // Thousands of broken files log thousands of lines; keep them out of the test output.
+    Platform::instance().setLogSink([](std::string_view) {});
+    for (size_t n = 0; n < text.size(); ++n) parse(text.substr(0, n));
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (char c : {'\0', '"', '<', '9', '\xff'}) {
+            std::string mangled = text;
+            mangled[i] = c;
+            parse(mangled);
+        }
+    }
+    Platform::instance().setLogSink(nullptr);
+}
+
+inline std::string readFixture(const std::string& name) {
+    std::ifstream in(dataPath(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Every test starts from a freshly launched engine and a temporary folder of its own.
