@@ -1,12 +1,12 @@
 #include "tools/assetgen/pack.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <numeric>
-#include <regex>
 #include <sstream>
 
 namespace assetgen {
@@ -203,7 +203,6 @@ void Pack::sheet(const std::string& path, std::vector<Frame> frames, const std::
 }
 
 std::string compactNames(const std::vector<std::string>& names) {
-    static const std::regex numbered(R"(^(.*?)(\d+)(\.[a-z]+)$)");
     struct Run {
         std::string prefix, suffix;
         size_t digits;
@@ -224,19 +223,25 @@ std::string compactNames(const std::vector<std::string>& names) {
         runs.clear();
     };
     for (const std::string& n : names) {
-        std::smatch m;
-        if (!std::regex_match(n, m, numbered)) {
+        // prefix, the digits right before the extension, and the extension
+        size_t dot = n.rfind('.'), start = dot;
+        while (start != std::string::npos && start > 0 &&
+               std::isdigit(static_cast<unsigned char>(n[start - 1])))
+            start--;
+        if (dot == std::string::npos || start == dot) {
             flush();
             out.push_back(n);
             continue;
         }
-        long v = std::stol(m[2].str());
-        if (!runs.empty() && runs.back().prefix == m[1].str() && runs.back().suffix == m[3].str() &&
-            runs.back().digits == size_t(m[2].length()) && runs.back().last + 1 == v) {
+        std::string prefix = n.substr(0, start), digits = n.substr(start, dot - start),
+                    suffix = n.substr(dot);
+        long v = std::stol(digits);
+        if (!runs.empty() && runs.back().prefix == prefix && runs.back().suffix == suffix &&
+            runs.back().digits == digits.size() && runs.back().last + 1 == v) {
             runs.back().last = v;
         } else {
             flush();
-            runs.push_back({m[1].str(), m[3].str(), size_t(m[2].length()), v, v});
+            runs.push_back({prefix, suffix, digits.size(), v, v});
         }
     }
     flush();
