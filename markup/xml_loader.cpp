@@ -31,17 +31,31 @@ std::unordered_map<std::string, std::string>& fileCache() {
 }
 
 // Templates that name themselves, or files nested thousands deep, must not exhaust the
-// stack: past this depth of elements and templates the load stops with a log line.
+// stack, and templates that include each other must not multiply without end: past this
+// depth of elements and templates, or this many elements in one outermost load, the load
+// stops with a log line.
 constexpr int kMaxNesting = 128;
+constexpr int kMaxElementsPerLoad = 200000;
 int nesting = 0;
+int elementsThisLoad = 0;
 
 struct NestingGuard {
-    NestingGuard() { ++nesting; }
+    NestingGuard() {
+        if (nesting++ == 0) elementsThisLoad = 0;
+        ++elementsThisLoad;
+    }
     ~NestingGuard() { --nesting; }
     bool tooDeep(pugi::xml_node element) const {
-        if (nesting <= kMaxNesting) return false;
-        log_once("node file nests too deep, stopped at path=[%s]", elementPath(element));
-        return true;
+        if (nesting > kMaxNesting) {
+            log_once("node file nests too deep, stopped at path=[%s]", elementPath(element));
+            return true;
+        }
+        if (elementsThisLoad > kMaxElementsPerLoad) {
+            if (elementsThisLoad == kMaxElementsPerLoad + 1)
+                log_once("node file builds too many elements, stopped at path=[%s]", elementPath(element));
+            return true;
+        }
+        return false;
     }
 };
 
@@ -101,26 +115,35 @@ void readChildElement(eng::Node* node, NodeExt* ext, pugi::xml_node child, int d
 
 // --- files
 
-bool readNodeFile(const std::string& path, std::string& bytes) {
+namespace {
+// The cached bytes of a file; null when it is missing.
+const std::string* cachedNodeFile(const std::string& path) {
     auto& files = eng::FileService::instance();
     std::string full = files.fullPathFor(path);
-    if (full.empty()) return false;
+    if (full.empty()) return nullptr;
     auto& cache = fileCache();
     auto it = cache.find(full);
     if (it == cache.end()) {
         std::string text;
-        if (!files.readText(full, text)) return false;
+        if (!files.readText(full, text)) return nullptr;
         it = cache.emplace(full, std::move(text)).first;
     }
-    bytes = it->second;
+    return &it->second;
+}
+}  // namespace
+
+bool readNodeFile(const std::string& path, std::string& bytes) {
+    const std::string* cached = cachedNodeFile(path);
+    if (!cached) return false;
+    bytes = *cached;
     return true;
 }
 
 bool parseNodeFile(const std::string& path, pugi::xml_document& doc) {
     doc.reset();
-    std::string bytes;
-    if (!readNodeFile(path, bytes)) return false;
-    pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
+    const std::string* bytes = cachedNodeFile(path);
+    if (!bytes) return false;
+    pugi::xml_parse_result result = doc.load_buffer(bytes->data(), bytes->size());
     if (!result) {
         log_once("node file cannot be read: [%s] (%s at byte %d)", path, result.description(),
                  int(result.offset));
@@ -154,7 +177,7 @@ void load(eng::Node* node, pugi::xml_node element, int depth) {
 
     NodeExt* ext = dynamic_cast<NodeExt*>(node);
     if (ext) bookDirectory(ext);
-    for (auto attribute : element.attributes()) setProperty(node, attribute.name(), attribute.value());
+    for (auto attribute : element.attributes()) setPropertyOn(node, ext, attribute.name(), attribute.value());
     element.remove_attributes();
     for (auto child : element.children())
         if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);

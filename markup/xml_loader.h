@@ -125,6 +125,8 @@ bool setProperty(eng::Node* node, const std::string& name, const std::string& va
 // Expands macros in the value, offers the pair to the node's NodeExt, then applies the
 // property table; false when nobody handled it.
 bool setProperty(eng::Node* node, int number, const std::string& value);
+// The same for a node whose NodeExt (or null) the caller knows already.
+bool setPropertyOn(eng::Node* node, NodeExt* ext, std::string_view name, const std::string& value);
 void bookProperty(const std::string& name, int number);
 // 0 for a name not in the table.
 int strToPropertyType(std::string_view name);

@@ -92,8 +92,14 @@ constexpr PropertyName kPropertyNames[] = {
     {"shaderprogram", kShaderProgram},
 };
 
+// Looks names up without making a string of each.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
 struct PropertyTable {
-    std::unordered_map<std::string, int> numbers;
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> numbers;
     std::map<int, std::string> names;
 
     PropertyTable() {
@@ -398,7 +404,7 @@ void bookProperty(const std::string& name, int number) {
 
 int strToPropertyType(std::string_view name) {
     auto& numbers = table().numbers;
-    auto it = numbers.find(std::string(name));
+    auto it = numbers.find(name);
     return it == numbers.end() ? kUnknownProperty : it->second;
 }
 
@@ -413,23 +419,33 @@ std::string localisedText(const std::string& value) {
     return macros::parse(Language::shared().string(macros::parse(value)));
 }
 
-bool setProperty(eng::Node* node, const std::string& name, const std::string& value) {
-    if (!node || name == "template") return true;
-    if (setProperty(node, strToPropertyType(name), value)) return true;
-    if (auto* ext = dynamic_cast<NodeExt*>(node)) return ext->setProperty(name, macros::parse(value));
-    return false;
-}
+namespace {
 
-bool setProperty(eng::Node* node, int number, const std::string& rawValue) {
-    if (!node) return false;
+bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, const std::string& rawValue) {
     std::string value = macros::parse(rawValue);
-    if (auto* ext = dynamic_cast<NodeExt*>(node))
-        if (ext->setProperty(number, value)) return true;
+    if (ext && ext->setProperty(number, value)) return true;
     if (applyNodeProperty(node, number, value) || applyKindProperty(node, number, value, rawValue))
         return true;
     if (!isInTable(number))
         log_once("property with name[%d] not dispathed node by name[%s]", number, node->getName());
     return false;
+}
+
+}  // namespace
+
+bool setPropertyOn(eng::Node* node, NodeExt* ext, std::string_view name, const std::string& value) {
+    if (!node || name == "template") return true;
+    if (setPropertyOn(node, ext, strToPropertyType(name), value)) return true;
+    return ext && ext->setProperty(std::string(name), macros::parse(value));
+}
+
+bool setProperty(eng::Node* node, const std::string& name, const std::string& value) {
+    return setPropertyOn(node, dynamic_cast<NodeExt*>(node), name, value);
+}
+
+bool setProperty(eng::Node* node, int number, const std::string& rawValue) {
+    if (!node) return false;
+    return setPropertyOn(node, dynamic_cast<NodeExt*>(node), number, rawValue);
 }
 
 }  // namespace xmlLoader

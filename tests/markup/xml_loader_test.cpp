@@ -238,6 +238,15 @@ TEST_F(LoaderTest, TemplatesThatNameThemselvesStopInsteadOfOverflowing) {
     EXPECT_EQ(logged("nests too deep"), 1);
 }
 
+TEST_F(LoaderTest, TemplatesThatIncludeEachOtherStopInsteadOfMultiplying) {
+    // Each level loads the other file twice: without a bound this doubles 128 times.
+    write("a.xml", R"(<a type="node" template="b.xml"><children><node template="a.xml"/></children></a>)");
+    write("b.xml", R"(<b type="node"><children><node template="a.xml"/></children></b>)");
+    auto node = load_node("a.xml");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(logged("builds too many elements"), 1);
+}
+
 TEST_F(LoaderTest, EventListsAccumulateUnlessOverridden) {
     write("tpl/ev.xml",
           R"(<t type="screen"><events><list name="appearance"><count/><count/></list></events></t>)");
