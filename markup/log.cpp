@@ -1,5 +1,6 @@
 #include "markup/log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -17,13 +18,23 @@ std::set<std::string>& seen() {
 
 namespace detail {
 std::string formatLogText(const char* format, ...) {
-    char buffer[kLogOnceMaxLength + 1];
-    va_list args;
+    // Most lines are short: a small buffer first, the full length only when needed.
+    char small[256];
+    va_list args, again;
     va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_copy(again, args);
+    int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    if (n < 0) return std::string();
-    return std::string(buffer);
+    std::string text;
+    if (n >= 0 && size_t(n) < sizeof small) {
+        text.assign(small, size_t(n));
+    } else if (n >= 0) {
+        text.resize(std::min(size_t(n), kLogOnceMaxLength) + 1);
+        std::vsnprintf(text.data(), text.size(), format, again);
+        text.pop_back();
+    }
+    va_end(again);
+    return text;
 }
 }  // namespace detail
 

@@ -241,13 +241,31 @@ void load_children(eng::Node* parent, pugi::xml_node element, int depth) {
 }
 
 void load_nonscissor_children(eng::Node* scrollMenu, pugi::xml_node element, int depth) {
-    // The scroll menu adds these outside its clipping; it books that here when it exists.
-    logUnread(element);
+    auto* menu = dynamic_cast<ScrollMenuLoading*>(scrollMenu);
+    if (!menu) return logUnread(element);
+    for (auto child : element.children("node")) {
+        IntrusivePtr<eng::Node> node = getorbuild_node(scrollMenu, child, depth);
+        if (!node) continue;
+        load(node.get(), child, depth);
+        if (!node->getParent()) menu->addChildNotScissor(node.get());
+    }
 }
 
 void load_scrollmenu_items(eng::Node* scrollMenu, pugi::xml_node element, int depth) {
-    // Items are made by the scroll menu, which books that here when it exists.
-    logUnread(element);
+    auto* menu = dynamic_cast<ScrollMenuLoading*>(scrollMenu);
+    if (!menu) return logUnread(element);
+    for (auto child : element.children()) {
+        if (child.type() != pugi::node_element) continue;
+        applyMacroses(child);
+        std::string name = expandedAttribute(child, "name");
+        IntrusivePtr<eng::Node> item(name.empty() ? nullptr : menu->getItemByName(name));
+        if (!item)
+            item = menu->pushItem(expandedAttribute(child, "imageN"), expandedAttribute(child, "imageS"),
+                                  expandedAttribute(child, "imageD"), expandedAttribute(child, "font"),
+                                  expandedAttribute(child, "text"));
+        if (item) load(item.get(), child, depth);
+    }
+    menu->align(menu->getAlignedColums());
 }
 
 IntrusivePtr<EventBase> load_event(pugi::xml_node element) {

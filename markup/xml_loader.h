@@ -23,6 +23,23 @@
 #include "markup/intrusive_ptr.h"
 #include "markup/node_ext.h"
 
+// What the loader asks of a scrolling menu for its "items" and "children_nonscissor"
+// elements; the scroll menu implements it.
+class ScrollMenuLoading {
+public:
+    virtual ~ScrollMenuLoading() = default;
+    // The item of that name, or null.
+    virtual eng::Node* getItemByName(const std::string& name) const = 0;
+    // A new menu item made from these values with an empty callback, added as an item.
+    virtual IntrusivePtr<eng::Node> pushItem(const std::string& normal, const std::string& selected,
+                                             const std::string& disabled, const std::string& font,
+                                             const std::string& text) = 0;
+    // Adds a child outside the clipping.
+    virtual void addChildNotScissor(eng::Node* child) = 0;
+    virtual int getAlignedColums() const = 0;
+    virtual void align(int columns) = 0;
+};
+
 namespace xmlLoader {
 
 // Property numbers; game classes may book more of their own from kUserProperty on.
@@ -103,7 +120,10 @@ IntrusivePtr<eng::Node> load_node(pugi::xml_node element, const std::string& typ
 // "type"); null when neither works. A found node keeps its parent.
 IntrusivePtr<eng::Node> getorbuild_node(eng::Node* parent, pugi::xml_node element, int depth);
 void load_children(eng::Node* parent, pugi::xml_node element, int depth);
-// Children of a scroll menu placed outside its clipping, and its menu items.
+// Children of a scroll menu placed outside its clipping, and its menu items (found by
+// "name" or made from "imageN", "imageS", "imageD", "font", "text", then given the element;
+// the grid is aligned again at the end). On a node that is no scroll menu the element is
+// logged as unread.
 void load_nonscissor_children(eng::Node* scrollMenu, pugi::xml_node element, int depth);
 void load_scrollmenu_items(eng::Node* scrollMenu, pugi::xml_node element, int depth);
 

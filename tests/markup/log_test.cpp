@@ -47,6 +47,13 @@ TEST_F(LogTest, LongMessagesAreCut) {
     log_once(std::string(kLogOnceMaxLength + 500, 'a'));
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0].size(), kLogOnceMaxLength);
+    // Formatted ones too, past the short buffer and past the limit.
+    std::string path(300, 'p'), huge(kLogOnceMaxLength, 'h');
+    log_once("path=[%s]", path);
+    log_once("path=[%s]", huge);
+    ASSERT_EQ(lines().size(), 3u);
+    EXPECT_EQ(lines()[1], "path=[" + path + "]");
+    EXPECT_EQ(lines()[2].size(), kLogOnceMaxLength);
 }
 
 TEST_F(LogTest, FileLogAppendsToLogTxtInTheWorkingDirectory) {

@@ -271,3 +271,61 @@ TEST_F(LoaderTest, ParamCollectionElementFillsTheScreensParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scroll menu as far as the loader sees one.
+class FakeScrollMenu : public eng::Layer, public ScrollMenuLoading {
+public:
+    static eng::RefPtr<FakeScrollMenu> create() { return eng::make<FakeScrollMenu>(); }
+    eng::Node* getItemByName(const std::string& name) const override {
+        for (auto& item : items)
+            if (item->getName() == name) return item.get();
+        return nullptr;
+    }
+    IntrusivePtr<eng::Node> pushItem(const std::string& normal, const std::string&, const std::string&,
+                                     const std::string&, const std::string& text) override {
+        auto item = eng::Node::create();
+        item->setName("made:" + normal + ":" + text);
+        addChild(item.get());
+        items.push_back(item);
+        return item.get();
+    }
+    void addChildNotScissor(eng::Node* child) override {
+        addChild(child);
+        outside.push_back(child->getName());
+    }
+    int getAlignedColums() const override { return 3; }
+    void align(int columns) override { aligned.push_back(columns); }
+
+    std::vector<eng::RefPtr<eng::Node>> items;
+    std::vector<std::string> outside;
+    std::vector<int> aligned;
+};
+
+TEST_F(LoaderTest, ScrollMenuItemsAreFoundOrMadeAndTheGridAlignedOnce) {
+    macros::set("img", "btn.png");
+    auto menu = FakeScrollMenu::create();
+    menu->pushItem("old.png", "", "", "", "");
+    menu->items.back()->setName("kept");
+    pugi::xml_document doc;
+    doc.load_string(R"(<m><items>
+        <a name="kept" tag="1"/>
+        <b imageN="##img##" text="play" tag="2"/>
+    </items><children_nonscissor><node type="node" name="bar"/></children_nonscissor></m>)");
+    xmlLoader::load(menu.get(), doc.document_element());
+    ASSERT_EQ(menu->items.size(), 2u);
+    EXPECT_EQ(menu->items[0]->getTag(), 1);
+    EXPECT_EQ(menu->items[1]->getName(), "made:btn.png:play");
+    EXPECT_EQ(menu->items[1]->getTag(), 2);
+    EXPECT_EQ(menu->aligned, std::vector<int>{3});
+    EXPECT_EQ(menu->outside, std::vector<std::string>{"bar"});
+    // Elsewhere these elements are unread.
+    auto plain = eng::Node::create();
+    pugi::xml_document other;
+    other.load_string("<p><items><a/></items></p>");
+    xmlLoader::load(plain.get(), other.document_element());
+    EXPECT_EQ(logged("xml node will not reading. path=[p/items]"), 1);
+}
+
+}  // namespace
