@@ -290,9 +290,9 @@ TEST_F(AssetPack, TheEngineReadsEverySheetAndFont) {
 TEST_F(AssetPack, SoundsAreNonEmptyMp3Files) {
     auto sounds = pack->files(".mp3");
     EXPECT_GE(sounds.size(), 20u);
-    for (const char* name :
-         {"audio/sound/button_click.mp3", "audio/sound/explosion.mp3", "audio/sound/victory.mp3",
-          "audio/music/mainmenu.mp3", "audio/music/map.mp3", "audio/music/gamebattle.mp3"})
+    for (const char* name : {"audio/sound/button.mp3", "audio/sound/explosion.mp3", "audio/sound/victory.mp3",
+                             "audio/music/mainmenu.mp3", "audio/music/map.mp3", "audio/music/battle.mp3",
+                             "audio/music/peace.mp3", "audio/music/defeat.mp3"})
         EXPECT_TRUE(fs::exists(*pack / name)) << name;
     for (const fs::path& p : sounds) {
         std::string bytes = readFile(p);

@@ -156,7 +156,7 @@ struct Effect {
 
 const std::vector<Effect>& effects() {
     static const std::vector<Effect> list = {
-        {"button_click", 0.09f,
+        {"button", 0.09f,
          [](Track& t) {
              t.tone(0, 0.06f, {1400, 900, Wave::Square, 0.35f, 0.001f, 0.02f, 0, 5000});
              t.noise(0, 0.02f, 0.1f, 0.005f, 8000);
@@ -351,7 +351,7 @@ const std::vector<Song>& songs() {
                  hat(t, at + b, 0.06f), hat(t, at + 3 * b, 0.06f);
              }
          }},
-        {"gamepeace", 100, 4,
+        {"peace", 100, 4,
          [](Track& t, float b) {
              const float roots[] = {45, 41, 48, 43};
              for (int bar = 0; bar < 4; bar++) {
@@ -367,7 +367,7 @@ const std::vector<Song>& songs() {
                      t.tone(at + e * b, b, {midiHz(r + 12 + bell[e]), 0, Wave::Sine, 0.08f, 0.002f, 0.3f});
              }
          }},
-        {"gamebattle", 140, 8,
+        {"battle", 140, 8,
          [](Track& t, float b) {
              // Driving eighth-note bass in D minor, drums on every beat, a brass stab per bar.
              const float roots[] = {38, 38, 46, 45, 38, 38, 43, 45};
@@ -410,8 +410,10 @@ SoundJobs::SoundJobs(Pack& pack, std::string encoder) : pack_(pack), encoder_(st
 
 void SoundJobs::start() {
     auto encode = [&](const std::string& path, const Track& track, const std::string& what) {
-        std::string wav =
-            pack_.full(".assetgen-work/" + std::filesystem::path(path).stem().string() + ".wav");
+        // One work file per output path: the same sound may be encoded into two folders.
+        std::string flat = path;
+        std::replace(flat.begin(), flat.end(), '/', '_');
+        std::string wav = pack_.full(".assetgen-work/" + flat + ".wav");
         writeWav(wav, track.pcm());
         std::string mp3 = pack_.full(path);
         // Fixed options: constant bit rate, mono, no replay-gain scan, no tags beyond the
@@ -436,6 +438,9 @@ void SoundJobs::start() {
         e.draw(t);
         encode("audio/sound/" + std::string(e.name) + ".mp3", t,
                "sound effect, " + std::to_string(int(e.seconds * 1000)) + " ms");
+        // The result stingers double as the victory and defeat music, played once.
+        if (std::string(e.name) == "victory" || std::string(e.name) == "defeat")
+            encode("audio/music/" + std::string(e.name) + ".mp3", t, "jingle, played once");
     }
     for (const Song& s : songs()) {
         float beat = 60.f / s.bpm;
