@@ -16,6 +16,11 @@ namespace {
 eng::RefPtr<eng::ProgressBar> emptyProgressBar() {
     return eng::make<eng::ProgressBar>();
 }
+// Until the game's own menu item (mlMenuItem) is built, "menuitem" is the engine's image
+// item, starting with an empty image; its images come from "imageN", "imageS", "imageD".
+eng::RefPtr<eng::ImageMenuItem> emptyMenuItem() {
+    return eng::ImageMenuItem::create(eng::Sprite::create());
+}
 }  // namespace
 
 void Factory::bookGenericTypes() {
@@ -25,9 +30,11 @@ void Factory::bookGenericTypes() {
     book<eng::Sprite>("sprite");
     book<eng::Menu>("menu");
     bookPointer<eng::ProgressBar, &emptyProgressBar>("progresstimer");
+    bookPointer<eng::ImageMenuItem, &emptyMenuItem>("menuitem");
     book<Text>("bmlabel");
     book<Text>("label");
-    // Menu items and scrolling: "scrollmenu" ScrollMenu, "menuitem" mlMenuItem, "slider"
+    // Menu items and scrolling: "scrollmenu" ScrollMenu, "menuitem" mlMenuItem (replacing
+    // the engine's item above), "slider"
     // mlSlider, "draggable" DraggableItem.
     // Node extensions: "layerext" LayerExt, "nodeext" NodeExt_, "spriteext" SpriteExt,
     // "menuext" MenuExt, "spine" SpineNode.

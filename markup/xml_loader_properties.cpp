@@ -329,6 +329,21 @@ bool applyLabelProperty(Text* label, int number, const std::string& value, const
 }
 
 bool applyMenuItemProperty(eng::MenuItem* item, int number, const std::string& value) {
+    if (auto* images = dynamic_cast<eng::ImageMenuItem*>(item)) {
+        switch (number) {
+            case kImageNormal:
+                images->setNormalImage(imageSprite(value));
+                return true;
+            case kImageSelected:
+                images->setSelectedImage(imageSprite(value));
+                return true;
+            case kImageDisabled:
+                images->setDisabledImage(imageSprite(value));
+                return true;
+            default:
+                break;
+        }
+    }
     switch (number) {
         case kEnabled:
             item->setEnabled(strToBool(value));

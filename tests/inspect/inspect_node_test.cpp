@@ -79,6 +79,10 @@ TEST(InspectShowcase, TheDemoShowcaseLoadsWithItsLabelsAndSheetSprites) {
     ASSERT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("\"text\": \"Markup showcase\""), std::string::npos);
     EXPECT_NE(run.out.find("\"text\": \"Tesla coil\""), std::string::npos);
+    // The menu's buttons come from one template with their own captions.
+    EXPECT_NE(run.out.find("\"class\": \"ImageMenuItem\",\n          \"name\": \"settings\""),
+              std::string::npos);
+    EXPECT_NE(run.out.find("\"text\": \"Settings\""), std::string::npos);
     // The tower sprites show their sheet frames (112 x 128), not empty pictures.
     size_t frames = 0;
     for (size_t at = run.out.find("\"size\": [112, 128]"); at != std::string::npos;

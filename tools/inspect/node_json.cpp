@@ -68,12 +68,16 @@ std::string hexColor(const eng::Color3B& c) {
     return buffer;
 }
 
-// Labels show their string; menu items the string of the caption on their normal image.
+// Labels show their string; menu items the string of their caption, a label named "text"
+// on the item or on its normal image.
 const eng::Label* caption(const eng::Node& node) {
     if (auto* label = dynamic_cast<const eng::Label*>(&node)) return label;
-    auto* item = dynamic_cast<const eng::ImageMenuItem*>(&node);
-    if (!item || !item->getNormalImage()) return nullptr;
-    return dynamic_cast<const eng::Label*>(item->getNormalImage()->getChildByName("text"));
+    auto* item = dynamic_cast<const eng::MenuItem*>(&node);
+    if (!item) return nullptr;
+    if (auto* own = dynamic_cast<const eng::Label*>(item->getChildByName("text"))) return own;
+    auto* images = dynamic_cast<const eng::ImageMenuItem*>(item);
+    if (!images || !images->getNormalImage()) return nullptr;
+    return dynamic_cast<const eng::Label*>(images->getNormalImage()->getChildByName("text"));
 }
 
 }  // namespace
