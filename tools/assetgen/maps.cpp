@@ -317,7 +317,14 @@ Image menuBackground(int w, int h) {
     };
     hills(h * 0.62f, 160, 240, 11, hex(0x8cb8a6));
     hills(h * 0.74f, 150, 200, 12, grassDark);
-    fort(p, {w * 0.62f, h * 0.64f}, 1.6f);
+    // The fortress stands on a soft mound of the middle hills, a road winding up to it.
+    p.fill(ellipse({w * 0.62f, h * 0.71f}, {300, 70}),
+           Fill::linear(shade(grassDark, 0.15f), grassDark, {0, h * 0.62f}, {0, h * 0.78f}), 40);
+    const Vec way[] = {
+        {w * 0.5f, float(h) + 10}, {w * 0.56f, h * 0.86f}, {w * 0.66f, h * 0.78f}, {w * 0.62f, h * 0.69f}};
+    for (int i = 0; i + 1 < 4; i++)
+        p.fill(capsule(way[i], way[i + 1], 22 - i * 5.f), withAlpha(road, 0.9f), 2);
+    fort(p, {w * 0.62f, h * 0.69f}, 1.6f);
     hills(h * 0.9f, 120, 300, 13, grass);
     Painter q(img);
     for (int i = 0; i < 14; i++) {
