@@ -112,26 +112,39 @@ Image explosionFrame(int i) {  // i: 0..11
     Image img(128, 128);
     Painter p(img);
     float t = i / 11.f;
-    Vec c{64, 72};
-    if (i < 6) p.glow(c, 30 + 60 * t, withAlpha(flame, 0.8f * (1 - t * 1.4f)));
+    Vec c{64, 78};
+    // Scorch on the ground and the shock ring running out over it.
+    p.fill(ellipse(c + Vec{0, 14}, {30 + 20 * t, 9 + 6 * t}), withAlpha(kInk, 0.3f * (1 - t)), 3);
+    if (i >= 1 && i <= 5)
+        p.outlineOnly(ellipse(c + Vec{0, 12}, {20 + i * 9.f, 6 + i * 3.f}),
+                      withAlpha(white, 0.7f - i * 0.12f), 3);
+    // Debris flying out in arcs, behind the fire.
     Rng rng(4242);
-    for (int k = 0; k < 9; k++) {
-        Vec d = rotated({1, 0}, rng.uniform(0, 360));
-        float dist = rng.uniform(8, 30) * (0.4f + t), r = rng.uniform(15, 24) * (0.6f + t * 0.7f);
-        Vec q = c + Vec{d.x * dist, d.y * dist * 0.7f - 30 * t};
-        Color col = t < 0.25f   ? mix(flame, pal::fire, t * 4)
-                    : t < 0.55f ? mix(pal::fire, hex(0x6a5a56), (t - 0.25f) / 0.3f)
-                                : hex(0x6a5a56);
-        float alpha = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
-        p.fill(offset(circle(q, r), 1.5f), withAlpha(kInk, 0.6f * alpha));
-        p.fill(circle(q, r),
-               Fill::radial(withAlpha(shade(col, 0.25f), alpha), withAlpha(shade(col, -0.2f), alpha), q, r));
+    for (int k = 0; k < 7 && i >= 2; k++) {
+        Vec d = rotated({1, 0}, -15 - k * 25.f);
+        Vec q = c + d * (14 + 50 * t) + Vec{0, 70 * t * t};
+        p.part(rotate(box(q, {2.6f, 2}), q, k * 40.f + i * 30), hex(0x4a3c36), 1.2f);
     }
-    if (i < 3) p.fill(star(c, 34 - i * 6, 14 - i * 3, 8, 12), withAlpha(white, 0.9f));
-    for (int k = 0; k < 6 && t > 0.1f; k++) {
-        Vec d = rotated({1, 0}, -20 - k * 28.f);
-        Vec q = c + d * (20 + 45 * t) + Vec{0, 40 * t * t};
-        p.part(box(q, {2.5f, 2.5f}, 1), hex(0x4a3c36), 1.2f);
+    // Puffs: fire while young, then smoke that rises, grows and thins out.
+    for (int k = 0; k < 8; k++) {
+        Vec d = rotated({1, 0}, rng.uniform(0, 360));
+        float spread = rng.uniform(6, 24) * (0.5f + 1.2f * t);
+        float r = rng.uniform(13, 19) * (0.7f + 0.7f * t);
+        Vec q = c + Vec{d.x * spread, d.y * spread * 0.6f - 34 * t * (0.6f + 0.4f * k / 8.f)};
+        float heat = std::clamp(1 - t * 1.4f + k * 0.02f, 0.f, 1.f);
+        Color hot = heat > 0.5f ? mix(pal::fire, flame, (heat - 0.5f) * 2) : mix(ember, pal::fire, heat * 2);
+        Color cool = mix(hex(0x7d7772), hex(0xc9c4be), t);
+        Color col = mix(cool, hot, std::clamp(heat / 0.4f, 0.f, 1.f));
+        float alpha = t < 0.55f ? 1 : 1 - (t - 0.55f) / 0.45f;
+        p.fill(offset(circle(q, r), 1.5f), withAlpha(kInk, 0.45f * alpha));
+        p.fill(circle(q, r),
+               Fill::radial(withAlpha(shade(col, 0.35f), alpha), withAlpha(shade(col, -0.15f), alpha),
+                            q - Vec{r * 0.3f, r * 0.3f}, r * 1.3f));
+    }
+    if (i < 4) {
+        p.glow(c, 40 - i * 6, withAlpha(flame, 0.8f - i * 0.18f));
+        p.fill(star(c, 30 - i * 5, 12 - i * 2, 8, 12 + i * 9), withAlpha(white, 0.95f - i * 0.2f));
+        p.fill(circle(c, 11 - i * 2), withAlpha(white, 0.9f));
     }
     return img;
 }
