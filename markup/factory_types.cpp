@@ -8,18 +8,17 @@
 #include "engine/progress_bar.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "markup/draggable_item.h"
 #include "markup/factory.h"
+#include "markup/ml_menu_item.h"
+#include "markup/ml_slider.h"
+#include "markup/scroll_menu.h"
 #include "markup/text.h"
 
 namespace {
 // The progress bar is built without its image; "image" gives it one.
 eng::RefPtr<eng::ProgressBar> emptyProgressBar() {
     return eng::make<eng::ProgressBar>();
-}
-// Until the game's own menu item (mlMenuItem) is built, "menuitem" is the engine's image
-// item, starting with an empty image; its images come from "imageN", "imageS", "imageD".
-eng::RefPtr<eng::ImageMenuItem> emptyMenuItem() {
-    return eng::ImageMenuItem::create(eng::Sprite::create());
 }
 }  // namespace
 
@@ -30,12 +29,13 @@ void Factory::bookGenericTypes() {
     book<eng::Sprite>("sprite");
     book<eng::Menu>("menu");
     bookPointer<eng::ProgressBar, &emptyProgressBar>("progresstimer");
-    bookPointer<eng::ImageMenuItem, &emptyMenuItem>("menuitem");
     book<Text>("bmlabel");
     book<Text>("label");
-    // Menu items and scrolling: "scrollmenu" ScrollMenu, "menuitem" mlMenuItem (replacing
-    // the engine's item above), "slider"
-    // mlSlider, "draggable" DraggableItem.
+    // Menu items and scrolling.
+    book<ScrollMenu>("scrollmenu");
+    book<mlMenuItem>("menuitem");
+    book<mlSlider>("slider");
+    book<DraggableItem>("draggable");
     // Node extensions: "layerext" LayerExt, "nodeext" NodeExt_, "spriteext" SpriteExt,
     // "menuext" MenuExt, "spine" SpineNode.
     // Events: "action", "runaction", "runevent", "stopaction", "stopallaction",

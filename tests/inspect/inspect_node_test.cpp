@@ -80,7 +80,7 @@ TEST(InspectShowcase, TheDemoShowcaseLoadsWithItsLabelsAndSheetSprites) {
     EXPECT_NE(run.out.find("\"text\": \"Markup showcase\""), std::string::npos);
     EXPECT_NE(run.out.find("\"text\": \"Tesla coil\""), std::string::npos);
     // The menu's buttons come from one template with their own captions.
-    EXPECT_NE(run.out.find("\"class\": \"ImageMenuItem\",\n          \"name\": \"settings\""),
+    EXPECT_NE(run.out.find("\"class\": \"mlMenuItem\",\n          \"name\": \"settings\""),
               std::string::npos);
     EXPECT_NE(run.out.find("\"text\": \"Settings\""), std::string::npos);
     // The tower sprites show their sheet frames (112 x 128), not empty pictures.
