@@ -22,6 +22,7 @@
 #include "markup/event_base.h"
 #include "markup/intrusive_ptr.h"
 #include "markup/node_ext.h"
+#include "markup/param_collection_file.h"
 
 // What the loader asks of a scrolling menu for its "items" and "children_nonscissor"
 // elements; the scroll menu implements it.
@@ -126,6 +127,9 @@ void load_children(eng::Node* parent, pugi::xml_node element, int depth);
 // logged as unread.
 void load_nonscissor_children(eng::Node* scrollMenu, pugi::xml_node element, int depth);
 void load_scrollmenu_items(eng::Node* scrollMenu, pugi::xml_node element, int depth);
+
+// Parameter-collection files ("ini/sounds.xml"): one entry per child of the root.
+using ::load_paramcollection;
 
 // An event built by the factory from the element's name, its attributes given to
 // `setParam` (macro-expanded) and its child elements to `loadXmlEntity`; null when the name

@@ -329,3 +329,28 @@ TEST_F(LoaderTest, ScrollMenuItemsAreFoundOrMadeAndTheGridAlignedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, ParameterCollectionFilesTakeNamesValuesAndTheirFallbacks) {
+    macros::set("dir", "audio/sound/");
+    write("ini/sounds.xml", R"(<sounds>
+        <entry name="click" value="##dir##click.mp3"/>
+        <coin value="coin.mp3"/>
+        <entry name="hit">hit.mp3</entry>
+        <entry name="click" value="second.mp3"/>
+    </sounds>)");
+    ParamCollection sounds;
+    xmlLoader::load_paramcollection(sounds, "ini/sounds.xml");
+    EXPECT_EQ(sounds.get("click"), "second.mp3");
+    EXPECT_EQ(sounds.get("coin"), "coin.mp3");
+    EXPECT_EQ(sounds.get("hit"), "hit.mp3");
+    write("ini/first.xml", R"(<s><entry name="click" value="##dir##click.mp3"/></s>)");
+    ParamCollection first;
+    xmlLoader::load_paramcollection(first, "ini/first.xml");
+    EXPECT_EQ(first.get("click"), "audio/sound/click.mp3");
+    xmlLoader::load_paramcollection(first, "ini/missing.xml");
+    EXPECT_EQ(first.size(), 1u);
+}
+
+}  // namespace
