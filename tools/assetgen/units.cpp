@@ -602,36 +602,78 @@ void makeCreeps(Pack& pack) {
     }
 }
 
-void makeHeroes(Pack& pack) {
+namespace {
+
+// A person's sheet: idle, walk in four facings, attack to both sides and a fall.
+std::vector<Frame> personFrames(const std::string& name, const Look& look, float scale) {
     const Facing facings[] = {Facing::Right, Facing::Left, Facing::Down, Facing::Up};
-    for (int h = 0; h < int(heroKinds().size()); h++) {
-        std::string name = heroKinds()[h].name;
-        std::vector<Frame> frames;
-        auto draw = [&](Facing f, int pose, float t) {
-            return frameImage(72, 88, 1.5f, f, [&](Painter& p, Facing g) { drawHero(p, h, g, pose, t); });
-        };
+    int w = int(48 * scale), h = int(58 * scale);
+    std::vector<Frame> frames;
+    auto draw = [&](Facing f, int pose, float t) {
+        return frameImage(w, h, scale, f, [&](Painter& p, Facing g) { person(p, look, g, pose, t); });
+    };
+    for (int i = 0; i < 4; i++)
+        frames.push_back({name + "_idle_" + two(i + 1) + ".png", draw(Facing::Down, 0, i / 4.f)});
+    for (Facing f : facings)
         for (int i = 0; i < 4; i++)
-            frames.push_back({name + "_idle_" + two(i + 1) + ".png", draw(Facing::Down, 0, i / 4.f)});
-        for (Facing f : facings)
-            for (int i = 0; i < 4; i++)
-                frames.push_back(
-                    {name + "_walk_" + facingName(f) + "_" + two(i + 1) + ".png", draw(f, 1, i / 4.f)});
-        for (Facing f : {Facing::Right, Facing::Left})
-            for (int i = 0; i < 4; i++)
-                frames.push_back(
-                    {name + "_attack_" + facingName(f) + "_" + two(i + 1) + ".png", draw(f, 2, i / 4.f)});
-        for (int i = 0; i < 2; i++) {
-            // Wider than the other frames, so the fallen hero fits; his feet stay centred.
-            Image img = frameImage(120, 88, 1.5f, Facing::Right, [&](Painter& p, Facing g) {
-                p.rotation = -40.f * (i + 1);
-                drawHero(p, h, g, 0, 0);
-            });
-            img.multiplyAlpha(1 - i * 0.3f);
-            frames.push_back({name + "_die_" + two(i + 1) + ".png", img});
-        }
-        pack.sheet("images/heroes/" + name, std::move(frames),
-                   std::string(heroKinds()[h].what) + ", idle, walk, attack and death");
+            frames.push_back(
+                {name + "_walk_" + facingName(f) + "_" + two(i + 1) + ".png", draw(f, 1, i / 4.f)});
+    for (Facing f : {Facing::Right, Facing::Left})
+        for (int i = 0; i < 4; i++)
+            frames.push_back(
+                {name + "_attack_" + facingName(f) + "_" + two(i + 1) + ".png", draw(f, 2, i / 4.f)});
+    for (int i = 0; i < 2; i++) {
+        // Wider than the other frames, so the fallen body fits; the feet stay centred.
+        Image img = frameImage(int(80 * scale), h, scale, Facing::Right, [&](Painter& p, Facing g) {
+            p.rotation = -40.f * (i + 1);
+            person(p, look, g, 0, 0);
+        });
+        img.multiplyAlpha(1 - i * 0.3f);
+        frames.push_back({name + "_die_" + two(i + 1) + ".png", img});
     }
+    return frames;
+}
+
+const Look kDesant{hex(0x5f7a3a), hex(0x44592a), skin, 0, 0, false};
+
+}  // namespace
+
+void makeHeroes(Pack& pack) {
+    for (int h = 0; h < int(heroKinds().size()); h++)
+        pack.sheet("images/heroes/" + std::string(heroKinds()[h].name),
+                   personFrames(heroKinds()[h].name, kHeroLooks[h], 1.5f),
+                   std::string(heroKinds()[h].what) + ", idle, walk, attack and death");
+
+    // The paratroopers the desant skill drops: a fall under the canopy, then a soldier.
+    std::vector<Frame> desant = personFrames("desant", kDesant, 1.3f);
+    for (int i = 0; i < 2; i++) {
+        Image img(88, 148);
+        Painter p(img);
+        p.origin = {44, 144}, p.scale = 1.3f;
+        float sway = i ? 4.f : -4.f;
+        p.rotation = sway;
+        Shape canopy = intersect(circle({0, -70}, 30), box({0, -84}, {32, 15}));
+        for (float x : {-26.f, 0.f, 26.f}) p.fill(capsule({x, -70}, {0, -40}, 0.7f), kInk);
+        p.part(canopy, hex(0xe9e2cf), 2, true);
+        p.fill(intersect(canopy, box({0, -84}, {6, 16})), withAlpha(hex(0x5f7a3a), 0.8f));
+        person(p, kDesant, Facing::Down, 0, 0.25f * i);
+        desant.push_back({"desant_fall_" + two(i + 1) + ".png", img});
+    }
+    pack.sheet("images/units/desant", std::move(desant),
+               "paratrooper of the desant skill: fall, idle, walk, attack and death");
+
+    // The land mine a skill or bonus item lays, with a blinking light.
+    std::vector<Frame> mine;
+    for (int i = 0; i < 2; i++) {
+        Image img(48, 32);
+        Painter p(img);
+        p.shadow({24, 24}, {20, 6});
+        p.part(ellipse({24, 20}, {18, 8}), gunmetal, 2, true);
+        p.part(box({24, 14}, {5, 4}, 2), i ? red : redDark, 1.5f, true);
+        if (i) p.glow({24, 12}, 10, withAlpha(healRed, 0.8f));
+        mine.push_back({"landmine_idle_" + two(i + 1) + ".png", img});
+    }
+    pack.sheet("images/units/landmine", std::move(mine), "land mine, blinking");
 }
 
 }  // namespace assetgen
