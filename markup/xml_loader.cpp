@@ -230,25 +230,30 @@ IntrusivePtr<eng::Node> getorbuild_node(eng::Node* parent, pugi::xml_node elemen
     return node;
 }
 
-void load_children(eng::Node* parent, pugi::xml_node element, int depth) {
-    if (!parent) return;
+namespace {
+// Each "node" child is found or built, given its element, and handed to `add` when it has
+// no parent yet.
+template <class Add>
+void loadNodeElements(eng::Node* parent, pugi::xml_node element, int depth, Add add) {
     for (auto child : element.children("node")) {
         IntrusivePtr<eng::Node> node = getorbuild_node(parent, child, depth);
         if (!node) continue;
         load(node.get(), child, depth);
-        if (!node->getParent()) parent->addChild(node.get(), node->getLocalZOrder());
+        if (!node->getParent()) add(node.get());
     }
+}
+}  // namespace
+
+void load_children(eng::Node* parent, pugi::xml_node element, int depth) {
+    if (!parent) return;
+    loadNodeElements(parent, element, depth,
+                     [parent](eng::Node* node) { parent->addChild(node, node->getLocalZOrder()); });
 }
 
 void load_nonscissor_children(eng::Node* scrollMenu, pugi::xml_node element, int depth) {
     auto* menu = dynamic_cast<ScrollMenuLoading*>(scrollMenu);
     if (!menu) return logUnread(element);
-    for (auto child : element.children("node")) {
-        IntrusivePtr<eng::Node> node = getorbuild_node(scrollMenu, child, depth);
-        if (!node) continue;
-        load(node.get(), child, depth);
-        if (!node->getParent()) menu->addChildNotScissor(node.get());
-    }
+    loadNodeElements(scrollMenu, element, depth, [menu](eng::Node* node) { menu->addChildNotScissor(node); });
 }
 
 void load_scrollmenu_items(eng::Node* scrollMenu, pugi::xml_node element, int depth) {
