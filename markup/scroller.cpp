@@ -27,7 +27,14 @@ bool Scroller::init() {
     viewSize = eng::Director::instance().getVisibleSize();
 
     auto touches = eng::TouchAllAtOnceListener::create();
-    touches->onBegan = [this](const auto& t) { touchesBegan(t); };
+    // Heard by itself, a gesture starts only with fingers on the view (a small map window
+    // shares the screen with other controls).
+    touches->onBegan = [this](const std::vector<const eng::Touch*>& all) {
+        std::vector<const eng::Touch*> inside;
+        for (const eng::Touch* t : all)
+            if (t && onView(t->location)) inside.push_back(t);
+        if (!inside.empty()) touchesBegan(inside);
+    };
     touches->onMoved = [this](const auto& t) { touchesMoved(t); };
     touches->onEnded = [this](const auto& t) { touchesEnded(t); };
     touches->onCancelled = [this](const auto& t) { touchesCancelled(t); };
@@ -113,6 +120,15 @@ void Scroller::showMinScroll(bool useScaleLower) {
         scale = a > 0.1f ? std::min(std::max(a, 1.f), maxScale) : std::min(1.f, maxScale);
     }
     setScale(scale);
+    // The frame applies the scroll scale, so it is the new scale too.
+    scrollScale = scale;
+    setPosition(scrollPosition);
+}
+
+bool Scroller::onView(eng::Vec2 world) const {
+    if (visibled.width <= 0 || visibled.height <= 0) return true;
+    eng::Vec2 at = getParent() ? getParent()->convertToNodeSpace(world) : world;
+    return eng::Rect(eng::Vec2(), visibled).contains(at);
 }
 
 // ---------------------------------------------------------------- touches

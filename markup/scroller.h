@@ -9,8 +9,8 @@
 // arrow keys and, on desktop pointers, the edge band move the view by `velocity` points
 // per second.
 //
-// The layer hears touches itself; an owner that forwards its own touches turns that off
-// with `setOwnTouchesEnabled(false)` and calls the `touches*` functions.
+// The layer hears touches itself (gestures that begin on the view); an owner that forwards its own touches
+// turns that off with `setOwnTouchesEnabled(false)` and calls the `touches*` functions.
 #include <vector>
 
 #include "engine/events.h"
@@ -80,6 +80,9 @@ public:
 protected:
     void touchDown(const eng::Touch& touch);
     void touchUp(const eng::Touch& touch);
+    // Whether a screen point lies on the view (the parent's rectangle from the origin to
+    // `visibled`); every point does while the view has no size.
+    bool onView(eng::Vec2 world) const;
     // The product of the node's scale and every ancestor's absolute horizontal scale.
     float worldScale() const;
 

@@ -1,5 +1,10 @@
 #include "markup/scroll_menu.h"
 
+#include "engine/file_service.h"
+#include "markup/draggable_item.h"
+#include "markup/ml_slider.h"
+#include "markup/node_path.h"
+
 #include "tests/markup/ml_menu_item_fixture.h"
 
 namespace {
@@ -283,6 +288,28 @@ TEST_F(ScrollMenuTest, NodeFilesGiveItemsAndChildrenOutsideTheClipping) {
     eng::Node* indicator = list->getChildByName("scroll_indicator");
     ASSERT_NE(indicator, nullptr);
     EXPECT_EQ(indicator->getParent(), list);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo pack's scrolling page: every part is there and the list scrolls to its end.
+TEST_F(MenusTest, TheShowcaseScrollingPageLoadsFromTheDemoPack) {
+    eng::FileService::instance().setResourceRoot(std::string(REDOUBT_CONTENT_DIR) + "/");
+    IntrusivePtr<eng::Node> page = xmlLoader::load_node("ini/showcase/scrolling.xml");
+    ASSERT_TRUE(page);
+    auto* levels = getNodeByPath<ScrollMenu>(page.get(), "levels");
+    ASSERT_NE(levels, nullptr);
+    ASSERT_GE(levels->getItemsCount(), 20);
+    EXPECT_EQ(levels->getMenuItem(0)->getText(), "Level 1");
+    ASSERT_NE(getNodeByPath(page.get(), "levels/scroll_indicator/bar"), nullptr);
+    EXPECT_NE(getNodeByPath<mlSlider>(page.get(), "music_volume"), nullptr);
+    EXPECT_NE(getNodeByPath<DraggableItem>(page.get(), "coin"), nullptr);
+    EXPECT_NE(getNodeByPath<ScrollMenu>(page.get(), "map_window"), nullptr);
+    levels->scrollMoved({0, 1e6f});
+    eng::Size window = levels->getScissorRect().size;
+    EXPECT_FLOAT_EQ(levels->getScrollAreaPos().y, levels->getScrollContentSize().height - window.height);
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST_F(ScrollerTest, ScalesStayBetweenCoveringTheViewAndTheMaximum) {
     scroller->setContent({1000, 500});
     scroller->showMinScroll(false);
     EXPECT_FLOAT_EQ(scroller->getScale(), 0.5f);
+    steps(1, 0.016f);  // the frame keeps the scale it showed
+    EXPECT_FLOAT_EQ(scroller->getScale(), 0.5f);
     scroller->setMaxScale(0.4f);
     scroller->showMinScroll(false);
     EXPECT_FLOAT_EQ(scroller->getScale(), 0.4f);
@@ -103,6 +105,21 @@ TEST_F(ScrollerTest, APanCountsAsMovedPastFiftyPointsAndTheNextGestureStartsClea
     events().injectTouchBegan(1, at);
     EXPECT_FALSE(scroller->isMoved());
     events().injectTouchEnded(1, at);
+}
+
+TEST_F(ScrollerTest, OnItsOwnItHearsOnlyGesturesThatBeginOnTheView) {
+    events().injectTouchBegan(0, {700, 125});  // right of the 500-point view
+    EXPECT_EQ(scroller->getTouchState(), 0);
+    events().injectTouchEnded(0, {700, 125});
+    // An owner that forwards its touches turns the layer's own hearing off.
+    scroller->setOwnTouchesEnabled(false);
+    events().injectTouchBegan(1, {250, 125});
+    EXPECT_EQ(scroller->getTouchState(), 0);
+    eng::Touch touch{1, {250, 125}, {250, 125}, {250, 125}};
+    scroller->touchesBegan({&touch});
+    EXPECT_EQ(scroller->getTouchState(), 1);
+    EXPECT_FALSE(scroller->touchesEnded({&touch}));
+    EXPECT_EQ(scroller->getTouchState(), 0);
 }
 
 TEST_F(ScrollerTest, APinchZoomsOnlyWhenEnabledButAlwaysCountsAsMoved) {

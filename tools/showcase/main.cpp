@@ -14,6 +14,7 @@
 #include "engine/sdl/desktop.h"
 #include "markup/image_manager.h"
 #include "markup/xml_loader.h"
+#include "scrolling_panel.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
             ImageManager::shared().load_plist(std::string("images/towers/") + sheet + ".plist", sheet);
         IntrusivePtr<eng::Node> screen = xmlLoader::load_node("ini/showcase/showcase.xml");
         if (!screen) return false;
+        attachScrollingPanel(screen.get());
         auto scene = eng::Scene::create();
         scene->addChild(screen.get());
         eng::Director::instance().replaceScene(scene);
