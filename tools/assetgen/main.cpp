@@ -49,9 +49,9 @@ it current.
   `heroN_attack_<right|left>_01..04`, `heroN_die_01..02`. Every unit frame has the unit's
   feet 4 px above its bottom edge, centred.
 - Frames are trimmed to their visible pixels: `offset` moves the trimmed rectangle back
-  to its place in `sourceSize` (y up). `rotated` true means the frame is stored turned
-  90 degrees clockwise in the texture, so it covers `{h, w}` there from the frame's
-  `{x, y}`.
+  to its place in `sourceSize` (y up). The generated frames are all stored upright
+  (`rotated` false); a hand-made sheet may turn frames 90 degrees clockwise (`rotated`
+  true, covering `{h, w}` in the texture from the frame's `{x, y}`).
 - Sounds are `audio/sound/<name>.mp3` and `audio/music/<name>.mp3` (mono, 22 050 Hz,
   64 kbit/s); the music tracks loop without a seam.
 - Fonts are BMFont text files with one page each, covering printable ASCII, Cyrillic

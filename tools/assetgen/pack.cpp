@@ -13,6 +13,8 @@ namespace assetgen {
 
 namespace {
 
+constexpr bool kTurnTallFrames = false;
+
 struct Placed {
     std::string name;
     Image img;  // trimmed, turned when rotated
@@ -134,8 +136,10 @@ void Pack::sheet(const std::string& path, std::vector<Frame> frames, const std::
         p.srcW = f.image.width(), p.srcH = f.image.height();
         trim(f.image, p.trimX, p.trimY, p.w, p.h);
         p.img = f.image.crop(p.trimX, p.trimY, p.w, p.h);
-        // Tall frames lie on their side so that shelves stay low.
-        p.rotated = p.h > p.w * 5 / 4 && p.h >= 24;
+        // Tall frames could lie on their side so that shelves stay low, but the desktop
+        // backend's software renderer draws turned frames upside down, so every frame is
+        // stored upright until it does.
+        p.rotated = kTurnTallFrames && p.h > p.w * 5 / 4 && p.h >= 24;
         if (p.rotated) p.img = p.img.rotatedCw();
         area += (p.img.width() + kPad) * (p.img.height() + kPad);
         widest = std::max(widest, p.img.width() + kPad * 2);

@@ -22,7 +22,7 @@ public:
     void png(const std::string& path, const Image& img, const std::string& what);
     void jpg(const std::string& path, const Image& img, const std::string& what);
     // A sheet: "<path>.plist" and "<path>.png" from frames packed with their empty borders
-    // trimmed; tall frames are stored turned clockwise.
+    // trimmed (frames are stored upright; the reader also takes turned ones).
     void sheet(const std::string& path, std::vector<Frame> frames, const std::string& what);
     void text(const std::string& path, const std::string& body, const std::string& what);
     // A file another step wrote at the path (fonts' pages, encoded sounds).
