@@ -4,6 +4,7 @@
 
 #include "app/config.h"
 #include "app/debug_ids.h"
+#include "app/first_screen.h"
 #include "app/main_thread_func.h"
 #include "app/registration.h"
 #include "app/resources.h"
@@ -21,7 +22,6 @@
 #include "markup/param_collection_file.h"
 #include "markup/random.h"
 #include "markup/user_data.h"
-#include "meta/main_gs.h"
 #include "services/achievements.h"
 #include "services/analytics.h"
 #include "services/play_servises.h"
@@ -103,7 +103,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     sendAppOpened();
 
     if (eng::FileService::instance().exists(kSplashFile)) firstScene_ = SplashScene::create();
-    if (!firstScene_) firstScene_ = MainGS::scene();
+    if (!firstScene_) firstScene_ = mainMenuScene();
     if (firstScene_) eng::Director::instance().runWithScene(eng::RefPtr<eng::Scene>(firstScene_.get()));
 
     HeroExp::shared();

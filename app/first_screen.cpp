@@ -1,0 +1,33 @@
+#include "app/first_screen.h"
+
+#include "app/smart_scene.h"
+#include "engine/file_service.h"
+#include "engine/platform.h"
+#include "markup/image_manager.h"
+#include "markup/xml_loader.h"
+#include "meta/main_gs.h"
+
+namespace {
+
+// The showcase's tower cards take their frames from the tower sheets under their own names.
+IntrusivePtr<eng::Scene> showcaseScene() {
+    for (const char* sheet : {"gun", "tesla", "ice"})
+        ImageManager::shared().load_plist(std::string("images/towers/") + sheet + ".plist", sheet);
+    IntrusivePtr<eng::Node> node = xmlLoader::load_node(kShowcaseFile);
+    auto* layer = dynamic_cast<eng::Layer*>(node.get());
+    if (!layer) {
+        eng::log(std::string("The showcase screen \"") + kShowcaseFile + "\" is not a layer");
+        return nullptr;
+    }
+    IntrusivePtr<SmartScene> scene = SmartScene::create(layer);
+    if (scene) scene->setName("TitleScene");
+    return IntrusivePtr<eng::Scene>(scene.get());
+}
+
+}  // namespace
+
+IntrusivePtr<eng::Scene> mainMenuScene() {
+    if (eng::FileService::instance().exists(kShowcaseFile))
+        if (auto scene = showcaseScene()) return scene;
+    return MainGS::scene();
+}

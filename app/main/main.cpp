@@ -1,0 +1,208 @@
+// redoubt: the game on the desktop.
+//
+//   redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]
+//           [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]
+//
+// Runs the launch on a content folder (the demo pack by default): the splash, then the
+// first screen. With a display it opens a window; `--headless` runs the frames without one
+// (600 unless `--frames` says otherwise); `--screenshot FILE` draws off-screen, with or
+// without a display, and writes the last frame as a PNG. The player's data goes to
+// `--write DIR` (by default the user's data folder, "redoubt" in $XDG_DATA_HOME or
+// ~/.local/share). Leaving the game, or the end of a `--frames` run, first runs the
+// application's background reaction, as a phone does, so the player's data is saved.
+// `--level N` (for content authors) skips the splash and opens the loading screen of level
+// N over the first screen.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/first_screen.h"
+#include "app/game_application.h"
+#include "app/load_level_scene.h"
+#include "engine/director.h"
+#include "engine/file_service.h"
+#include "engine/platform.h"
+#include "engine/scene.h"
+
+#ifdef REDOUBT_WITH_SDL
+#include <SDL.h>
+
+#include "engine/sdl/desktop.h"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]\n"
+    "               [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]\n";
+constexpr int kHeadlessFrames = 600;
+
+struct Options {
+    std::string data = REDOUBT_CONTENT_DIR;
+    std::string writable;
+    std::string language;
+    bool headless = false;
+    int level = -1;
+    // What the desktop backend reads: frames, screenshot, size, full screen.
+    std::vector<std::string> desktop{"redoubt"};
+    bool ok = true;
+};
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        if ((arg == "--data" || arg == "--write" || arg == "--lang" || arg == "--level") && !hasValue) {
+            o.ok = false;
+        } else if (arg == "--level") {
+            char* end = nullptr;
+            long level = std::strtol(argv[++i], &end, 10);
+            if (*end || level < 0 || level > 10000) o.ok = false;
+            o.level = int(level);
+        } else if (arg == "--data") {
+            o.data = argv[++i];
+        } else if (arg == "--write") {
+            o.writable = argv[++i];
+        } else if (arg == "--lang") {
+            o.language = argv[++i];
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.ok = false;
+        } else {
+            o.desktop.push_back(arg);
+        }
+    }
+    return o;
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+std::string defaultWritableFolder() {
+    namespace fs = std::filesystem;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return (fs::path(data) / "redoubt").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "redoubt").string();
+    return (fs::temp_directory_path() / "redoubt").string();
+}
+
+bool prepareFolders(const Options& options) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(options.data, error)) {
+        std::fprintf(stderr, "redoubt: no content folder \"%s\"\n", options.data.c_str());
+        return false;
+    }
+    std::string writable = options.writable.empty() ? defaultWritableFolder() : options.writable;
+    fs::create_directories(writable, error);
+    if (!fs::is_directory(writable, error)) {
+        std::fprintf(stderr, "redoubt: cannot use \"%s\" for the player's data\n", writable.c_str());
+        return false;
+    }
+    auto& files = eng::FileService::instance();
+    files.setResourceRoot(withSlash(fs::absolute(options.data).lexically_normal().string()));
+    files.setWritablePath(withSlash(fs::absolute(writable).lexically_normal().string()));
+    if (!options.language.empty()) eng::Platform::instance().setDeviceLanguage(options.language);
+    return true;
+}
+
+// The application's background reaction, unless the game is in the background already.
+void leaveGame() {
+    auto& platform = eng::Platform::instance();
+    if (!platform.inBackground()) platform.notifyDidEnterBackground();
+}
+
+void reportEnd() {
+    auto& director = eng::Director::instance();
+    eng::Scene* scene = director.getRunningScene();
+    std::printf("redoubt: %llu frames, running scene \"%s\"\n",
+                static_cast<unsigned long long>(director.getFrameCount()),
+                scene ? scene->getName().c_str() : "");
+}
+
+// The launch, then (with --level) straight to the level's loading screen.
+bool launch(GameApplication& application, int level) {
+    if (!application.applicationDidFinishLaunching()) return false;
+    if (level >= 0) {
+        auto& director = eng::Director::instance();
+        if (auto first = mainMenuScene()) director.replaceScene(eng::RefPtr<eng::Scene>(first.get()));
+        if (auto loading = LoadLevelScene::create(level, kGameModeNormal, false))
+            director.pushScene(eng::RefPtr<eng::Scene>(loading.get()));
+    }
+    return true;
+}
+
+int runHeadless(int frames, int level) {
+    auto& director = eng::Director::instance();
+    GameApplication application;
+    if (!launch(application, level)) return 1;
+    for (int i = 0; i < frames; ++i) director.step(float(director.getFrameInterval()));
+    leaveGame();
+    reportEnd();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options = parseOptions(argc, argv);
+    if (!options.ok) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (!prepareFolders(options)) return 1;
+
+#ifdef REDOUBT_WITH_SDL
+    std::vector<const char*> args;
+    for (const auto& a : options.desktop) args.push_back(a.c_str());
+    eng::DesktopOptions desktop = eng::parseDesktopOptions(int(args.size()), args.data());
+    if (!desktop.error.empty() || !desktop.rest.empty()) {
+        std::fprintf(stderr, "redoubt: %s\n%s",
+                     desktop.error.empty() ? ("unknown argument \"" + desktop.rest[0] + "\"").c_str()
+                                           : desktop.error.c_str(),
+                     kUsage);
+        return 2;
+    }
+    if (options.headless && desktop.screenshot.empty())
+        return runHeadless(desktop.frames > 0 ? desktop.frames : kHeadlessFrames, options.level);
+
+    // The window is open before the launch; the launch names it and sets its mode.
+    setWindowOpener([](const std::string& title, eng::Size, bool fullscreen) {
+        if (SDL_Window* window = SDL_GetWindowFromID(1)) {
+            SDL_SetWindowTitle(window, title.c_str());
+            if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+    });
+    std::unique_ptr<GameApplication> application;
+    int status = eng::runDesktop(desktop, [&application, &options] {
+        application = std::make_unique<GameApplication>();
+        return launch(*application, options.level);
+    });
+    setWindowOpener(nullptr);
+    if (application) {
+        leaveGame();
+        reportEnd();
+    }
+    return status;
+#else
+    int frames = kHeadlessFrames;
+    for (size_t i = 1; i < options.desktop.size(); ++i) {
+        if (options.desktop[i] == "--frames" && i + 1 < options.desktop.size()) {
+            frames = std::atoi(options.desktop[++i].c_str());
+        } else {
+            std::fprintf(stderr, "redoubt: this build has no desktop backend; \"%s\" needs it\n%s",
+                         options.desktop[i].c_str(), kUsage);
+            return 2;
+        }
+    }
+    return runHeadless(frames > 0 ? frames : kHeadlessFrames, options.level);
+#endif
+}

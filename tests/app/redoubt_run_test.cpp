@@ -1,0 +1,94 @@
+// The game's executable, run as a player would: the splash into the first screen, headless
+// and off-screen.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+class RedoubtRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() / ("redoubt-run-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "write");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    RunResult redoubt(const std::string& arguments) {
+        std::string command = std::string(REDOUBT_BINARY_DIR) + "/app/redoubt --data " + REDOUBT_CONTENT_DIR +
+                              " --write " + (folder_ / "write").string() + " " + arguments + " 2>&1";
+        RunResult run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return run;
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+        int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(RedoubtRun, HeadlessRunsTheSplashIntoTheFirstScreenAndSavesOnTheWayOut) {
+    RunResult run = redoubt("--headless --frames 240");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("240 frames, running scene \"TitleScene\""), std::string::npos) << run.out;
+    // The end of the run is the background reaction: the player data is on disk.
+    EXPECT_TRUE(fs::exists(folder_ / "write" / "xmlfile_pugi.xml"));
+
+    RunResult early = redoubt("--headless --frames 30");
+    EXPECT_EQ(early.status, 0) << early.out;
+    EXPECT_NE(early.out.find("running scene \"SplashScene\""), std::string::npos) << early.out;
+}
+
+TEST_F(RedoubtRun, RefusesWhatItCannotUse) {
+    EXPECT_EQ(redoubt("--headless --frames").status, 2);
+    EXPECT_EQ(redoubt("--level x").status, 2);
+    EXPECT_EQ(redoubt("--data " + (folder_ / "nothing").string() + " --headless --frames 1").status, 1);
+}
+
+TEST_F(RedoubtRun, AnOffScreenShotOfTheFirstScreenIsNotBlank) {
+    fs::path shot = folder_ / "first.png";
+    RunResult run = redoubt("--frames 240 --screenshot " + shot.string());
+    if (run.status == 2 && run.out.find("no desktop backend") != std::string::npos)
+        GTEST_SKIP() << "built without the desktop backend";
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("running scene \"TitleScene\""), std::string::npos) << run.out;
+
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(shot.string().c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, 1366);
+    EXPECT_EQ(height, 768);
+    // A finished screen has many colours all over it, not one fill.
+    std::set<uint32_t> colours;
+    size_t dark = 0, total = size_t(width) * size_t(height);
+    for (size_t i = 0; i < total; ++i) {
+        const stbi_uc* p = pixels + i * 4;
+        colours.insert(uint32_t(p[0] >> 3) << 10 | uint32_t(p[1] >> 3) << 5 | uint32_t(p[2] >> 3));
+        dark += p[0] < 16 && p[1] < 16 && p[2] < 16;
+    }
+    stbi_image_free(pixels);
+    EXPECT_GT(colours.size(), 200u);
+    EXPECT_LT(dark, total / 4);
+}
+
+}  // namespace
