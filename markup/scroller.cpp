@@ -27,13 +27,13 @@ bool Scroller::init() {
     viewSize = eng::Director::instance().getVisibleSize();
 
     auto touches = eng::TouchAllAtOnceListener::create();
-    // Heard by itself, a gesture starts only with fingers on the view (a small map window
-    // shares the screen with other controls).
+    // Heard by itself, a gesture starts only with a finger on the view (a small map window
+    // shares the screen with other controls); fingers that come with it or join it later
+    // may land anywhere (a desktop pinch puts one finger on each side of the pointer).
     touches->onBegan = [this](const std::vector<const eng::Touch*>& all) {
-        std::vector<const eng::Touch*> inside;
-        for (const eng::Touch* t : all)
-            if (t && onView(t->location)) inside.push_back(t);
-        if (!inside.empty()) touchesBegan(inside);
+        bool start = touchState > 0;
+        for (const eng::Touch* t : all) start = start || (t && onView(t->location));
+        if (start) touchesBegan(all);
     };
     touches->onMoved = [this](const auto& t) { touchesMoved(t); };
     touches->onEnded = [this](const auto& t) { touchesEnded(t); };

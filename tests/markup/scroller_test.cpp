@@ -111,11 +111,20 @@ TEST_F(ScrollerTest, OnItsOwnItHearsOnlyGesturesThatBeginOnTheView) {
     events().injectTouchBegan(0, {700, 125});  // right of the 500-point view
     EXPECT_EQ(scroller->getTouchState(), 0);
     events().injectTouchEnded(0, {700, 125});
+    // A finger that comes with one on the view, or joins the gesture, may land anywhere.
+    events().dispatchTouches(eng::TouchPhase::Began, {{1, {450, 125}}, {2, {650, 125}}});
+    EXPECT_EQ(scroller->getTouchState(), 2);
+    events().dispatchTouches(eng::TouchPhase::Ended, {{1, {450, 125}}, {2, {650, 125}}});
+    events().injectTouchBegan(3, {250, 125});
+    events().injectTouchBegan(4, {900, 125});
+    EXPECT_EQ(scroller->getTouchState(), 2);
+    events().dispatchTouches(eng::TouchPhase::Ended, {{3, {250, 125}}, {4, {900, 125}}});
+    EXPECT_EQ(scroller->getTouchState(), 0);
     // An owner that forwards its touches turns the layer's own hearing off.
     scroller->setOwnTouchesEnabled(false);
-    events().injectTouchBegan(1, {250, 125});
+    events().injectTouchBegan(5, {250, 125});
     EXPECT_EQ(scroller->getTouchState(), 0);
-    eng::Touch touch{1, {250, 125}, {250, 125}, {250, 125}};
+    eng::Touch touch{5, {250, 125}, {250, 125}, {250, 125}};
     scroller->touchesBegan({&touch});
     EXPECT_EQ(scroller->getTouchState(), 1);
     EXPECT_FALSE(scroller->touchesEnded({&touch}));
