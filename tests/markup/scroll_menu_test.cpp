@@ -188,6 +188,29 @@ TEST_F(ScrollMenuTest, ATouchOutsideTheWindowOrOnAHiddenMenuIsNotTaken) {
     events().injectTap(centreOf(0));
     EXPECT_TRUE(below);
     EXPECT_TRUE(pressed.empty());
+    // Without scrolling only a touch on a button is taken.
+    menu->setVisible(true);
+    menu->setScrollEnabled(false);
+    below = false;
+    events().injectTap({190, 90});
+    EXPECT_TRUE(below);
+    events().injectTap(centreOf(0));
+    EXPECT_EQ(pressed, std::vector<int>{0});
+}
+
+TEST_F(ScrollMenuTest, AHorizontalListTakesTheWheelAcrossAndIsClippedInWorldSpace) {
+    menu->setPosition(50, 110);
+    menu->setAllowScrollByY(false);
+    menu->setGrisSize({50, 30});
+    menu->setScissorEnabled(true);
+    menu->setScrollEnabled(true);
+    menu->setMouseScrollEnabled(true);
+    fill(10, 10);  // 500 points of columns in a 200 point window, running forwards
+    events().injectMouseScroll({150, 150}, 0, 2);
+    EXPECT_EQ(menu->getScrollAreaPos(), eng::Vec2(-100, 0));
+    director().step(0.3f);
+    const eng::Rect& clip = static_cast<eng::ClipNode*>(menu->getContent())->lastWorldClip();
+    EXPECT_EQ(clip, eng::Rect(50, 110, 200, 100));
 }
 
 TEST_F(ScrollMenuTest, DraggingScrollsAndSnapsWhenTheFingerLifts) {
