@@ -336,6 +336,8 @@ TEST_F(LoadLevelSceneTest, PushesTheBattleAndPopsItselfTwoSecondsAfterTheBattleI
     EXPECT_TRUE(ImageManager::shared().reservedPlists().empty());
     EXPECT_EQ(ImageManager::shared().spriteFrame("tank::tank.png"), nullptr);
     EXPECT_NE(ImageManager::shared().spriteFrame("towers::towers.png"), nullptr);
+    // Only the online duel reports its loading.
+    EXPECT_TRUE(OnlineConnector::shared().loadingReports().empty());
 }
 
 TEST_F(LoadLevelSceneTest, TheMinimumDurationHoldsTheBattleBack) {

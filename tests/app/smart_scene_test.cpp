@@ -186,6 +186,20 @@ TEST_F(SmartSceneTest, ADeferredPushWaitsForItsShadeBehindAPlaceholder) {
     EXPECT_TRUE(main->isRunning());
 }
 
+TEST_F(SmartSceneTest, ClosingThePlaceholderOfAWaitingPushRemovesNoShade) {
+    auto dialog = layer();
+    scene->pushLayer(dialog.get(), true, true, false);
+    auto placeholder = scene->getStack().back().front();
+    placeholder->removeFromParent();
+    EXPECT_EQ(scene->getShadowCount(), 1u);
+    EXPECT_EQ(scene->getGroupCount(), 1u);
+    // The shade still brings the waiting layer in when it has faded in.
+    settle();
+    EXPECT_EQ(dialog->getParent(), scene.get());
+    EXPECT_EQ(scene->getGroupCount(), 2u);
+    EXPECT_EQ(scene->getShadowCount(), 1u);
+}
+
 TEST_F(SmartSceneTest, ANonExclusiveDeferredPushWaitsForTheNextShade) {
     auto hint = layer();
     scene->pushLayer(hint.get(), false, true, false);
