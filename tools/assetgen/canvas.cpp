@@ -194,15 +194,6 @@ void Image::blit(const Image& src, int dx, int dy) {
         }
 }
 
-Image Image::flippedX() const {
-    Image out(w_, h_);
-    for (int y = 0; y < h_; y++)
-        for (int x = 0; x < w_; x++)
-            for (int k = 0; k < 4; k++)
-                out.px_[(size_t(y) * w_ + x) * 4 + k] = px_[(size_t(y) * w_ + (w_ - 1 - x)) * 4 + k];
-    return out;
-}
-
 Image Image::rotatedCw() const {
     Image out(h_, w_);
     for (int y = 0; y < h_; y++)
@@ -219,10 +210,6 @@ Image Image::crop(int x0, int y0, int w, int h) const {
             for (int k = 0; k < 4; k++)
                 out.px_[(size_t(y) * w + x) * 4 + k] = px_[(size_t(y + y0) * w_ + x + x0) * 4 + k];
     return out;
-}
-
-Image Image::scaledDown(int f) const {
-    return resized(w_ / f, h_ / f);
 }
 
 Image Image::resized(int w, int h) const {
@@ -373,8 +360,4 @@ uint32_t Rng::next() {
 float Rng::uniform(float lo, float hi) {
     return lo + (hi - lo) * (next() & 0xffffff) / float(0x1000000);
 }
-int Rng::range(int lo, int hi) {
-    return lo + int(next() % uint32_t(hi - lo + 1));
-}
-
 }  // namespace assetgen

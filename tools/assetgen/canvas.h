@@ -77,10 +77,8 @@ public:
     void over(int x, int y, Color c, float coverage);
     Color at(int x, int y) const;  // straight colour
     void blit(const Image& src, int dx, int dy);
-    Image flippedX() const;
     Image rotatedCw() const;  // turned 90 degrees clockwise
     Image crop(int x, int y, int w, int h) const;
-    Image scaledDown(int factor) const;
     Image resized(int w, int h) const;  // box filter
     void multiplyAlpha(float k);
     std::vector<uint8_t> rgba8() const;
@@ -138,7 +136,6 @@ public:
     explicit Rng(uint64_t seed) : s_(seed * 2862933555777941757ull + 3037000493ull) {}
     uint32_t next();
     float uniform(float lo = 0, float hi = 1);
-    int range(int lo, int hi);  // inclusive
 
 private:
     uint64_t s_;

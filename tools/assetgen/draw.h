@@ -10,7 +10,6 @@ namespace assetgen {
 // Icons are drawn in a 64 x 64 box; the painter's origin and scale place them.
 void drawIcon(Painter& p, const std::string& name);
 Image icon(const std::string& name, int size);
-bool hasIcon(const std::string& name);
 const std::vector<std::string>& iconNames();
 
 // A lightning stroke from a to b: steps straight pieces, each bend up to amp off the line.

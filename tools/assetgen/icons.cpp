@@ -324,10 +324,6 @@ Shape bolt(Vec a, Vec b, int steps, float amp, float width, uint32_t seed) {
     return s;
 }
 
-bool hasIcon(const std::string& name) {
-    return table().count(name) != 0;
-}
-
 const std::vector<std::string>& iconNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
