@@ -127,6 +127,11 @@ void DraggableItem::endHold() {
     observerDragEnded.pushevent(this, target);
 }
 
+void DraggableItem::onExit() {
+    if (dragState != 0) endHold();
+    mlMenuItem::onExit();
+}
+
 void DraggableItem::update(float dt) {
     if (dragState != 2) return;
     setPosition(getPosition() + (target - getPosition()) * std::min(20 * dt, 1.f));

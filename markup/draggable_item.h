@@ -34,6 +34,8 @@ public:
     bool setProperty(int number, const std::string& value) override;
     bool setProperty(const std::string& name, const std::string& value) override;
     void update(float dt) override;
+    // An item that leaves mid-touch ends its hold (its end would never arrive).
+    void onExit() override;
 
     ObServer<DraggableItem, void()> tapListeners;
     ObServer<DraggableItem, void(DraggableItem*, eng::Vec2)> observerDragBegan, observerDragMoved,

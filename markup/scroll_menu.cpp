@@ -323,6 +323,11 @@ void ScrollMenu::onTouchEnded(const eng::Touch& touch) {
     if (auto* button = dynamic_cast<eng::MenuItem*>(pressed.get())) button->activate();
 }
 
+void ScrollMenu::onExit() {
+    if (touchId != -1) onTouchCancelled(eng::Touch{touchId, {}, {}, {}});
+    Scissor<eng::Layer>::onExit();
+}
+
 void ScrollMenu::onTouchCancelled(const eng::Touch& touch) {
     if (touch.id != touchId) return;
     touchId = -1;

@@ -78,6 +78,9 @@ public:
     bool isScrolling() const { return scrolling; }
     eng::Node* getSelectedItem() const { return selectedItem.get(); }
 
+    // A menu that leaves mid-touch lets go of its gesture (its end would never arrive).
+    void onExit() override;
+
     // --- scrolling
     // The offset limited to what the content allows.
     eng::Vec2 fitPosition(eng::Vec2 offset) const;

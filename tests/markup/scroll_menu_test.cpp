@@ -226,6 +226,17 @@ TEST_F(ScrollMenuTest, DraggingScrollsAndSnapsWhenTheFingerLifts) {
     steps(3, 0.1f);
     EXPECT_NEAR(centreOf(0).y, at.y + 60, 0.01f);
     EXPECT_TRUE(pressed.empty());
+
+    // A menu taken off the screen mid-touch lets go, and takes the next touch when back.
+    events().injectTouchBegan(1, centreOf(2));
+    EXPECT_NE(menu->getSelectedItem(), nullptr);
+    IntrusivePtr<ScrollMenu> keep = menu;
+    menu->removeFromParent(false);
+    EXPECT_EQ(menu->getSelectedItem(), nullptr);
+    scene->addChild(menu.get());
+    events().injectTouchBegan(2, centreOf(3));
+    events().injectTouchEnded(2, centreOf(3));
+    EXPECT_EQ(pressed, std::vector<int>{3});
 }
 
 TEST_F(ScrollMenuTest, TheWheelAndTheArrowKeysScrollInAnimatedSteps) {
