@@ -31,6 +31,16 @@ Image splashFrame(int i) {  // i: 0..10
     Vec c{36, 44};
     float a = 1 - t;
     p.fill(ellipse(c, {8 + 26 * t, 4 + 12 * t}), withAlpha(hex(0xcbb48a), 0.5f * a), 2);
+    // A ring of dust puffs thrown up and out.
+    for (int k = 0; k < 6; k++) {
+        Vec d = rotated({1, 0}, k * 60.f + 15);
+        Vec q = c + Vec{d.x * (6 + 18 * t), d.y * (3 + 9 * t) - 10 * t};
+        float r = 5 + 9 * t;
+        p.fill(offset(circle(q, r), 1.2f), withAlpha(kInk, 0.25f * a));
+        p.fill(circle(q, r),
+               Fill::radial(withAlpha(hex(0xf0e2c0), 0.9f * a), withAlpha(hex(0xc2a878), 0.9f * a),
+                            q - Vec{r * 0.3f, r * 0.4f}, r * 1.3f));
+    }
     Rng rng(91);
     for (int k = 0; k < 7; k++) {
         float ang = rng.uniform(-170, -10), sp = rng.uniform(16, 30);
@@ -243,6 +253,40 @@ Image bomber() {
     return img;
 }
 
+// A gold coin turning about its upright axis (loot and rewards).
+Image coinFrame(int i) {  // i: 0..7
+    Image img(48, 48);
+    Painter p(img);
+    float k = std::cos(i / 8.f * 2 * kPi);
+    float w = std::max(2.5f, 18 * std::fabs(k));
+    p.part(ellipse({24, 24}, {w, 18}), k >= 0 ? gold : goldDark, 2, true);
+    if (std::fabs(k) > 0.4f) {
+        p.outlineOnly(ellipse({24, 24}, {w * 0.7f, 12.6f}), goldDark, 1.5f);
+        p.fill(ellipse({24, 24}, {w * 0.3f, 6}), withAlpha(goldDark, 0.8f));
+    }
+    if (i == 0) p.fill(star({17, 14}, 5, 1.2f, 4), white);
+    return img;
+}
+
+// Gold stars rising in a ring of light over an upgraded tower.
+Image upgradeFrame(int i) {  // i: 0..9
+    Image img(112, 112);
+    Painter p(img);
+    float t = i / 9.f;
+    float a = t < 0.8f ? 1 : (1 - t) / 0.2f;
+    p.outlineOnly(ellipse({56, 92}, {20 + 30 * t, 8 + 10 * t}), withAlpha(gold, 0.8f * (1 - t)), 3);
+    p.glow({56, 70}, 40, withAlpha(flame, 0.35f * a));
+    for (int k = 0; k < 6; k++) {
+        float ang = k * 60.f + 120 * t;
+        Vec q{56 + std::cos(ang * kPi / 180) * (18 + 10 * t),
+              92 - 70 * t - (k % 2) * 10 + std::sin(ang * kPi / 180) * 6};
+        p.part(star(q, 6, 2.6f, 5), gold, 1.5f, true);
+    }
+    p.fill(polygon({{46, 40 - 20 * t}, {56, 24 - 20 * t}, {66, 40 - 20 * t}}), withAlpha(white, 0.8f * a));
+    p.fill(box({56, 50 - 20 * t}, {4, 10}), withAlpha(white, 0.8f * a));
+    return img;
+}
+
 }  // namespace
 
 void makeEffects(Pack& pack) {
@@ -277,6 +321,12 @@ void makeEffects(Pack& pack) {
     for (int i = 0; i < 12; i++) f.push_back({"explosion_" + num(i + 1, 4) + ".png", explosionFrame(i)});
     for (int i = 0; i < 8; i++) f.push_back({"smoke_" + num(i + 1, 4) + ".png", smokeFrame(i)});
     pack.sheet("images/effects/explosion", std::move(f), "explosion (12 frames) and smoke puff (8 frames)");
+    f.clear();
+    for (int i = 0; i < 8; i++) f.push_back({"coin_" + num(i + 1, 4) + ".png", coinFrame(i)});
+    pack.sheet("images/effects/coin", std::move(f), "gold coin turning, 8 frames (loot, rewards)");
+    f.clear();
+    for (int i = 0; i < 10; i++) f.push_back({"upgrade_" + num(i + 1, 4) + ".png", upgradeFrame(i)});
+    pack.sheet("images/effects/upgrade", std::move(f), "tower upgrade sparkle, 10 frames");
     f.clear();
 
     pack.png("images/effects/ice_block.png", iceBlock(), "ice block around a frozen unit");
