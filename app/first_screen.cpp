@@ -9,6 +9,11 @@
 
 namespace {
 
+ScreenSetUp& showcaseSetUp() {
+    static ScreenSetUp setUp;
+    return setUp;
+}
+
 // The showcase's tower cards take their frames from the tower sheets under their own names.
 IntrusivePtr<eng::Scene> showcaseScene() {
     for (const char* sheet : {"gun", "tesla", "ice"})
@@ -19,6 +24,7 @@ IntrusivePtr<eng::Scene> showcaseScene() {
         eng::log(std::string("The showcase screen \"") + kShowcaseFile + "\" is not a layer");
         return nullptr;
     }
+    if (showcaseSetUp()) showcaseSetUp()(layer);
     IntrusivePtr<SmartScene> scene = SmartScene::create(layer);
     if (scene) scene->setName("TitleScene");
     return IntrusivePtr<eng::Scene>(scene.get());
@@ -30,4 +36,8 @@ IntrusivePtr<eng::Scene> mainMenuScene() {
     if (eng::FileService::instance().exists(kShowcaseFile))
         if (auto scene = showcaseScene()) return scene;
     return MainGS::scene();
+}
+
+void setShowcaseSetUp(ScreenSetUp setUp) {
+    showcaseSetUp() = std::move(setUp);
 }

@@ -26,6 +26,7 @@
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
+#include "tools/showcase/scrolling_panel.h"
 
 #ifdef REDOUBT_WITH_SDL
 #include <SDL.h>
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!prepareFolders(options)) return 1;
+    setShowcaseSetUp(attachScrollingPanel);
 
 #ifdef REDOUBT_WITH_SDL
     std::vector<const char*> args;
