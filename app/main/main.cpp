@@ -26,6 +26,7 @@
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 #include "tools/showcase/scrolling_panel.h"
 
 #ifdef REDOUBT_WITH_SDL
@@ -129,9 +130,20 @@ void reportEnd() {
                 scene ? scene->getName().c_str() : "");
 }
 
+// Frames without a window run much faster than real time, faster than the disk: each such
+// frame waits for the background loads handed out so far, so their completions arrive in
+// the next frame and a run of N frames shows what N real frames would.
+void waitForLoadsEveryFrame() {
+    static const int target = 0;
+    eng::Director::instance().scheduler().schedule(&target, "redoubt::backgroundLoads", [](float) {
+        eng::TextureCache::instance().waitForBackgroundLoads();
+    });
+}
+
 // The launch, then (with --level) straight to the level's loading screen.
-bool launch(GameApplication& application, int level) {
+bool launch(GameApplication& application, int level, bool realTime) {
     if (!application.applicationDidFinishLaunching()) return false;
+    if (!realTime) waitForLoadsEveryFrame();
     if (level >= 0) {
         auto& director = eng::Director::instance();
         if (auto first = mainMenuScene()) director.replaceScene(eng::RefPtr<eng::Scene>(first.get()));
@@ -144,7 +156,7 @@ bool launch(GameApplication& application, int level) {
 int runHeadless(int frames, int level) {
     auto& director = eng::Director::instance();
     GameApplication application;
-    if (!launch(application, level)) return 1;
+    if (!launch(application, level, false)) return 1;
     for (int i = 0; i < frames; ++i) director.step(float(director.getFrameInterval()));
     leaveGame();
     reportEnd();
@@ -184,9 +196,9 @@ int main(int argc, char** argv) {
         }
     });
     std::unique_ptr<GameApplication> application;
-    int status = eng::runDesktop(desktop, [&application, &options] {
+    int status = eng::runDesktop(desktop, [&application, &options, &desktop] {
         application = std::make_unique<GameApplication>();
-        return launch(*application, options.level);
+        return launch(*application, options.level, desktop.screenshot.empty());
     });
     setWindowOpener(nullptr);
     if (application) {

@@ -59,6 +59,16 @@ TEST_F(RedoubtRun, HeadlessRunsTheSplashIntoTheFirstScreenAndSavesOnTheWayOut) {
     EXPECT_NE(early.out.find("running scene \"SplashScene\""), std::string::npos) << early.out;
 }
 
+TEST_F(RedoubtRun, ALevelLoadsBehindItsLoadingScreenThenTheBattleRuns) {
+    // The demo's loading screen stays up for 1.5 s, however fast its sheets arrive.
+    RunResult loading = redoubt("--headless --level 1 --frames 60");
+    EXPECT_EQ(loading.status, 0) << loading.out;
+    EXPECT_NE(loading.out.find("running scene \"LoadLevelScene\""), std::string::npos) << loading.out;
+    RunResult battle = redoubt("--headless --level 1 --frames 120");
+    EXPECT_EQ(battle.status, 0) << battle.out;
+    EXPECT_NE(battle.out.find("running scene \"gameScene\""), std::string::npos) << battle.out;
+}
+
 TEST_F(RedoubtRun, RefusesWhatItCannotUse) {
     EXPECT_EQ(redoubt("--headless --frames").status, 2);
     EXPECT_EQ(redoubt("--level x").status, 2);
