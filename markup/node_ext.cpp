@@ -2,7 +2,9 @@
 
 #include "markup/action_loader.h"
 #include "markup/factory.h"
+#include "markup/log.h"
 #include "markup/macros.h"
+#include "markup/node_path.h"
 #include "markup/values.h"
 #include "markup/xml_loader.h"
 
@@ -114,16 +116,44 @@ void NodeExt::removeComponent(NodeComponent* component) {
     }
 }
 
+eng::Node* NodeExt::getChildByPath(const std::string& path) {
+    return getNodeByPath(as_node_pointer(), path);
+}
+
+eng::Node* NodeExt::getChildByPath(const std::vector<int>& tags) {
+    return getNodeByTagsPath(as_node_pointer(), tags);
+}
+
 eng::Action* NodeExt::getAction(const std::string& name) const {
     auto it = actions.find(name);
     return it == actions.end() ? nullptr : it->second.get();
 }
 
+namespace {
+// Lists that run themselves, directly or through others, would recurse without end; past
+// this depth of lists running inside lists the innermost one is skipped.
+constexpr int kMaxEventNesting = 32;
+int eventNesting = 0;
+}  // namespace
+
 bool NodeExt::runEvent(const std::string& name) {
     auto it = events.find(name);
     if (it == events.end()) return false;
+    if (eventNesting >= kMaxEventNesting) {
+        log_once("event list runs itself, stopped: [%s]", name);
+        return true;
+    }
     // A copy: an event may load files that add to this node's lists.
     EventsList list = it->second;
+    ++eventNesting;
     list.execute(this);
+    --eventNesting;
     return true;
+}
+
+void NodeExt::setAction(const std::string& name, IntrusivePtr<eng::Action> action) {
+    if (action)
+        actions[name] = std::move(action);
+    else
+        actions.erase(name);
 }

@@ -65,11 +65,20 @@ public:
     void loadEvents(const pugi::xml_node& element);
     void addNodeComponent(IntrusivePtr<NodeComponent> component);
     void removeComponent(NodeComponent* component);
+    const std::vector<IntrusivePtr<NodeComponent>>& getComponents() const { return components; }
 
+    // The prototype stored under the name; null when none.
     eng::Action* getAction(const std::string& name) const;
+    // Stores a prototype (null removes the name).
+    void setAction(const std::string& name, IntrusivePtr<eng::Action> action);
+    // The child found by a node path or a tag path from this node; null when none.
+    eng::Node* getChildByPath(const std::string& path);
+    eng::Node* getChildByPath(const std::vector<int>& tags);
     // Runs the named list on this node; false when there is none.
     bool runEvent(const std::string& name);
     bool hasEvent(const std::string& name) const { return events.count(name) != 0; }
+    // The list of that name, created empty when missing (code may add its own events).
+    EventsList& getEventsList(const std::string& name) { return events[name]; }
     const ParamCollection& getParamCollection() const { return params; }
     ParamCollection& getParamCollection() { return params; }
 
@@ -79,4 +88,11 @@ protected:
     // Prototypes: only clones of them ever run.
     std::map<std::string, IntrusivePtr<eng::Action>> actions;
     ParamCollection params;
+};
+
+// The engine's plain node with NodeExt.
+class NodeExt_ : public eng::Node, public NodeExt {
+public:
+    static IntrusivePtr<NodeExt_> create() { return createAndInit<NodeExt_>(); }
+    bool init() override { return NodeExt::init(); }
 };
