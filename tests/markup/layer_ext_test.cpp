@@ -1,5 +1,10 @@
 #include "markup/layer_ext.h"
 
+#include "engine/audio.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+#include "markup/node_path.h"
+
 #include "tests/markup/node_ext_fixture.h"
 
 namespace {
@@ -183,6 +188,60 @@ TEST_F(LayerExtTest, TheBlockLayerHoldsOffTouchesForItsDurationAndIsPushedOnce) 
     step(0.6f);
     step(0.6f);
     EXPECT_EQ(block->getParent(), scene.get());
+}
+
+}  // namespace
+
+namespace {
+
+// The demo pack's dialog, opened from a screen as the showcase opens it.
+class ShowcaseDialogTest : public LayerExtTest {
+protected:
+    void SetUp() override {
+        LayerExtTest::SetUp();
+        eng::FileService::instance().setResourceRoot(std::string(REDOUBT_CONTENT_DIR) + "/");
+        macros::set("sound_star", "audio/sound/star.mp3");
+    }
+    LayerExt* open() {
+        press(main.get(), "pushlayer:ini/showcase/dialog.xml");
+        step();
+        return dynamic_cast<LayerExt*>(scene->getChildByName("dialog"));
+    }
+};
+
+TEST_F(ShowcaseDialogTest, FadesInWithASoundAndAnAnimationAndClosesOnTheBackKeyOrItsButton) {
+    LayerExt* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(main->isRunning());
+    const auto& plays = eng::AudioPlayer::instance().records();
+    ASSERT_FALSE(plays.empty());
+    EXPECT_EQ(plays.front().path, "audio/sound/star.mp3");
+
+    auto* slot = dynamic_cast<eng::Sprite*>(getNodeByPath(dialog, "panel/slot"));
+    ASSERT_NE(slot, nullptr);
+    eng::SpriteFrame* before = slot->getSpriteFrame();
+    step(0.15f);
+    EXPECT_GT(dialog->getOpacity(), 0);
+    EXPECT_LT(dialog->getOpacity(), 255);
+    step(0.3f);
+    EXPECT_EQ(dialog->getOpacity(), 255);
+    EXPECT_NE(slot->getSpriteFrame(), before);  // the tower place pulses through its frames
+
+    back();
+    step(0.3f);
+    step();
+    EXPECT_EQ(scene->getChildByName("dialog"), nullptr);
+    EXPECT_TRUE(main->isRunning());
+
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    step(0.5f);
+    auto* close = dynamic_cast<eng::MenuItem*>(getNodeByPath(dialog, "menu/close"));
+    ASSERT_NE(close, nullptr);
+    close->activate();
+    step(0.3f);
+    step();
+    EXPECT_EQ(scene->getChildByName("dialog"), nullptr);
 }
 
 }  // namespace

@@ -41,7 +41,10 @@ constexpr const char* kUsage =
     "  macro TEXT        TEXT after macro expansion\n"
     "  paths             the resource search paths, one a line\n"
     "  design            the design size\n"
-    "  string ID         the localised text of ID in the chosen language\n";
+    "  string ID         the localised text of ID in the chosen language\n"
+    "  node FILE [--sheet NAME=PLIST]... [--event NAME]... [--step S] [--dt D]\n"
+    "                    the node tree of FILE as JSON, after running the root's event lists\n"
+    "                    NAME in the order given and stepping S seconds in steps of D\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -148,12 +151,13 @@ std::string withSlash(std::string path) {
     return path;
 }
 
-// "node FILE [--step S] [--dt D]".
+// "node FILE [--sheet NAME=PLIST]... [--event NAME]... [--step S] [--dt D]".
 struct NodeRun {
     std::string file;
     float step = 0;
     float dt = 1.0f / 60;
     std::vector<std::pair<std::string, std::string>> sheets;  // name, sheet file
+    std::vector<std::string> events;                          // lists run after loading
 };
 
 std::optional<NodeRun> parseNodeRun(const std::vector<std::string>& command) {
@@ -162,6 +166,10 @@ std::optional<NodeRun> parseNodeRun(const std::vector<std::string>& command) {
     run.file = command[1];
     for (size_t i = 2; i < command.size(); i += 2) {
         if (i + 1 >= command.size()) return std::nullopt;
+        if (command[i] == "--event") {
+            run.events.push_back(command[i + 1]);
+            continue;
+        }
         if (command[i] == "--sheet") {
             auto equals = command[i + 1].find('=');
             if (equals == std::string::npos) return std::nullopt;
@@ -195,6 +203,10 @@ int runNode(const NodeRun& run) {
         return 1;
     }
     scene->addChild(node.get());
+    auto* ext = dynamic_cast<NodeExt*>(node.get());
+    for (const std::string& event : run.events)
+        if (!ext || !ext->runEvent(event))
+            std::cerr << "redoubt-inspect: " << run.file << " has no event list " << event << '\n';
     int frames = int(std::lround(run.step / run.dt));
     for (int i = 0; i < frames; ++i) director.step(run.dt);
     writeNodeJson(std::cout, *node);
