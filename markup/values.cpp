@@ -74,9 +74,13 @@ float readPlainFloat(std::string_view text) {
     auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (error == std::errc::invalid_argument) return 0;
+    // Stream extraction takes an "e" after the digits as the start of an exponent and fails
+    // when no digits follow it ("1e", "1.5e+", "1ex2"): such text is unreadable, not 1.
+    std::string_view matched(text.data(), size_t(end - text.data()));
+    bool hasExponent = matched.find_first_of("eE") != std::string_view::npos;
+    if (!hasExponent && end != text.data() + text.size() && (*end == 'e' || *end == 'E')) return 0;
     if (error == std::errc::result_out_of_range) {
         // Too large saturates; too small is zero.
-        std::string_view matched(text.data(), size_t(end - text.data()));
         auto e = matched.find_first_of("eE");
         bool tiny = e != std::string_view::npos && e + 1 < matched.size() && matched[e + 1] == '-';
         value = tiny ? 0.0 : double(FLT_MAX);

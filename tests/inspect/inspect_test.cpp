@@ -138,6 +138,11 @@ TEST(Inspect, ABadCommandLinePrintsTheUsageAndExitsTwo) {
         std::string shown = joined(args);
         EXPECT_EQ(run.status, 2) << shown;
         EXPECT_EQ(run.out, "") << shown;
+        EXPECT_EQ(run.err.rfind("usage: redoubt-inspect [--data DIR] [--frame WxH] [--lang CODE] [--write "
+                                "DIR] COMMAND [ARGS]\n",
+                                0),
+                  0u)
+            << shown;
     }
 }
 

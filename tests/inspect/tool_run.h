@@ -2,13 +2,18 @@
 // Runs redoubt-inspect as a content author does and collects what it prints.
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 struct ToolRun {
     int status = -1;
     std::string out;
+    std::string err;
 };
 
 inline std::string quoted(const std::string& arg) {
@@ -20,14 +25,25 @@ inline std::string quoted(const std::string& arg) {
 inline ToolRun inspect(const std::vector<std::string>& args) {
     std::string command = quoted(REDOUBT_INSPECT);
     for (const auto& a : args) command += " " + quoted(a);
-    command += " 2>/dev/null";
+    char errPath[] = "/tmp/redoubt-inspect-err-XXXXXX";
+    int errFile = ::mkstemp(errPath);
+    if (errFile >= 0) ::close(errFile);
+    command += errFile >= 0 ? " 2>" + quoted(errPath) : std::string(" 2>/dev/null");
     ToolRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return run;
+    if (!pipe) {
+        if (errFile >= 0) std::remove(errPath);
+        return run;
+    }
     char buffer[4096];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
     int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (errFile >= 0) {
+        std::ifstream errors(errPath, std::ios::binary);
+        run.err.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+        std::remove(errPath);
+    }
     return run;
 }
