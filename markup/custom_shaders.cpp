@@ -1,6 +1,7 @@
 #include "markup/custom_shaders.h"
 
 #include "engine/director.h"
+#include "markup/engine_log.h"
 #include "markup/log.h"
 
 void CustomShadersCache::onCreate() {
@@ -38,6 +39,8 @@ void CustomShadersCache::add(const std::string& name, IntrusivePtr<eng::ShaderPr
 void CustomShadersCache::reload() {
     for (auto& [name, program] : programs) {
         program->reload();
-        log_once("CustomShadersCache: reload custom shader: [%s:%d]", name, int(program->objectId()));
+        // Every rebuild is logged, not only the first: each loss of the context is news.
+        writeEngineLog("CustomShadersCache: reload custom shader: [" + name + ":" +
+                       std::to_string(program->objectId()) + "]");
     }
 }

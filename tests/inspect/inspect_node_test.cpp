@@ -62,6 +62,24 @@ TEST_F(InspectNode, PrintsEveryNodeAsOneObjectAfterSteppingTheDirector) {
 )");
 }
 
+TEST_F(InspectNode, MenuItemsShowTheirTextAlsoWithoutAnImageToCarryIt) {
+    write("ini/menu.xml", R"(<m type="menu"><children>
+        <node type="menuitem" name="bare" text="Hello"/><node type="menuitem" name="empty"/>
+        <node type="node" name="plain"/></children></m>)");
+    ToolRun run = node({"ini/menu.xml"});
+    ASSERT_EQ(run.status, 0);
+    auto textAfter = [&](const std::string& name) {
+        size_t at = run.out.find("\"name\": \"" + name + "\"");
+        size_t children = run.out.find("\"children\"", at);
+        size_t text = run.out.find("\"text\": ", at);
+        if (at == std::string::npos || text > children) return std::string("(none)");
+        return run.out.substr(text + 8, run.out.find(',', text) - text - 8);
+    };
+    EXPECT_EQ(textAfter("bare"), "\"Hello\"");
+    EXPECT_EQ(textAfter("empty"), "\"\"");
+    EXPECT_EQ(textAfter("plain"), "(none)");
+}
+
 TEST_F(InspectNode, RefusesBadArgumentsAndFilesThatGiveNoNode) {
     write("ini/dragon.xml", R"(<d type="dragon"/>)");
     EXPECT_EQ(node({"ini/dragon.xml"}).status, 1);

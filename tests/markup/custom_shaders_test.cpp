@@ -23,6 +23,13 @@ TEST_F(LoaderTest, ShaderProgramsAreRebuiltWhenTheRendererIsRecreated) {
     eng::Director::instance().eventDispatcher().dispatchCustom("event_renderer_recreated");
     EXPECT_EQ(first->buildCount(), builds + 1);
     EXPECT_EQ(logged("CustomShadersCache: reload custom shader: [shaders/bloor:"), 2);
+    EXPECT_EQ(logged("CustomShadersCache: reload custom shader: [shaders/bloor:" +
+                     std::to_string(first->objectId()) + "]"),
+              1);
+    // A second loss of the context is logged again.
+    eng::Director::instance().eventDispatcher().dispatchCustom("event_renderer_recreated");
+    EXPECT_EQ(first->buildCount(), builds + 2);
+    EXPECT_EQ(logged("CustomShadersCache: reload custom shader: [shaders/bloor:"), 4);
 }
 
 }  // namespace

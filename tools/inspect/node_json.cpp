@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "markup/ml_menu_item.h"
 
 namespace {
 
@@ -68,16 +70,24 @@ std::string hexColor(const eng::Color3B& c) {
     return buffer;
 }
 
-// Labels show their string; menu items the string of their caption, a label named "text"
-// on the item or on its normal image.
-const eng::Label* caption(const eng::Node& node) {
-    if (auto* label = dynamic_cast<const eng::Label*>(&node)) return label;
-    auto* item = dynamic_cast<const eng::MenuItem*>(&node);
-    if (!item) return nullptr;
-    if (auto* own = dynamic_cast<const eng::Label*>(item->getChildByName("text"))) return own;
-    auto* images = dynamic_cast<const eng::ImageMenuItem*>(item);
+// The caption of an engine menu item: a label named "text" on the item or on its normal
+// image.
+const eng::Label* caption(const eng::MenuItem& item) {
+    if (auto* own = dynamic_cast<const eng::Label*>(item.getChildByName("text"))) return own;
+    auto* images = dynamic_cast<const eng::ImageMenuItem*>(&item);
     if (!images || !images->getNormalImage()) return nullptr;
     return dynamic_cast<const eng::Label*>(images->getNormalImage()->getChildByName("text"));
+}
+
+// Labels show their string; menu items their own text, also when no image carries it (empty
+// when they have none). Other nodes have no text.
+std::optional<std::string> shownText(const eng::Node& node) {
+    if (auto* label = dynamic_cast<const eng::Label*>(&node)) return label->getString();
+    if (auto* item = dynamic_cast<const mlMenuItem*>(&node)) return item->getText();
+    auto* item = dynamic_cast<const eng::MenuItem*>(&node);
+    if (!item) return std::nullopt;
+    const eng::Label* label = caption(*item);
+    return label ? label->getString() : std::string();
 }
 
 }  // namespace
@@ -108,8 +118,8 @@ void writeNodeJson(std::ostream& out, const eng::Node& node, int indent) {
     out << in << "\"z\": " << node.getLocalZOrder() << ",\n";
     out << in << "\"opacity\": " << int(node.getOpacity()) << ",\n";
     out << in << "\"color\": " << quoted(hexColor(node.getColor())) << ",\n";
-    if (const eng::Label* label = caption(node))
-        out << in << "\"text\": " << quoted(label->getString()) << ",\n";
+    if (std::optional<std::string> text = shownText(node))
+        out << in << "\"text\": " << quoted(*text) << ",\n";
     const auto& children = node.getChildren();
     out << in << "\"children\": [";
     for (size_t i = 0; i < children.size(); ++i) {
