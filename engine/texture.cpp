@@ -57,7 +57,8 @@ struct TextureCache::Job {
 };
 
 struct TextureCache::Result {
-    bool ok = false;
+    bool found = false;      // the file could be read
+    bool ok = false;         // and is an image
     bool wasCached = false;  // nothing was read: the texture was in the cache at the call
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
@@ -77,24 +78,44 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return full.empty() ? path : full;
 }
 
-RefPtr<Texture> TextureCache::load(const std::string& key, bool decode) const {
-    auto bytes = media::readBytesAt(key);
-    if (!bytes) {
-        log("TextureCache: cannot read image \"" + key + "\"");
-        return nullptr;
-    }
-    RefPtr<Texture> texture;
+TextureCache::Result TextureCache::readImage(const std::string& key, bool decode) {
+    // The header sits at the start of a PNG; a JPEG may put it after its metadata, so a
+    // prefix that does not tell is followed by the whole file.
+    constexpr size_t kHeaderBytes = 4096;
+    Result r;
+    auto bytes = media::readBytesAt(key, decode ? SIZE_MAX : kHeaderBytes);
+    if (!bytes) return r;
+    r.found = true;
     if (decode) {
-        if (auto image = Image::decode(*bytes))
-            texture = Texture::create(image->width, image->height, std::move(image->rgba), defaultFormat_);
-    } else if (auto info = readImageInfo(*bytes)) {
-        texture = Texture::create(info->width, info->height, {}, defaultFormat_);
+        if (auto image = Image::decode(*bytes)) {
+            r.ok = true;
+            r.width = image->width;
+            r.height = image->height;
+            r.pixels = std::move(image->rgba);
+        }
+        return r;
     }
-    if (!texture) {
-        log("TextureCache: \"" + key + "\" is not an image that can be read");
-        return nullptr;
+    auto info = readImageInfo(*bytes);
+    if (!info && bytes->size() == kHeaderBytes) {
+        bytes = media::readBytesAt(key);
+        if (bytes) info = readImageInfo(*bytes);
     }
-    texture->path_ = key;
+    if (info) {
+        r.ok = true;
+        r.width = info->width;
+        r.height = info->height;
+    }
+    return r;
+}
+
+RefPtr<Texture> TextureCache::textureFrom(const std::string& key, Result r, const char* how) const {
+    RefPtr<Texture> texture;
+    if (r.ok) texture = Texture::create(r.width, r.height, std::move(r.pixels), defaultFormat_);
+    if (!r.found)
+        log("TextureCache: cannot read image \"" + key + "\"" + how);
+    else if (!texture)
+        log("TextureCache: \"" + key + "\" is not an image that can be read" + how);
+    if (texture) texture->path_ = key;
     return texture;
 }
 
@@ -104,7 +125,7 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
     std::string key = keyFor(path);
     if (Texture* t = getTextureForKey(key)) return t;
-    RefPtr<Texture> texture = load(key, decode_);
+    RefPtr<Texture> texture = textureFrom(key, readImage(key, decode_), "");
     if (!texture) return nullptr;
     Texture* raw = texture.get();
     textures_[key] = std::move(texture);
@@ -125,7 +146,7 @@ TextureCache::Ticket TextureCache::addImageAsync(const std::string& path, Comple
     }
     workers_.post([this, job = Job{ticket, key, decode_, std::move(cancelled)}] {
         // A load cancelled before it started is not read at all.
-        if (!job.cancelled->load()) post(job.ticket, loadOnWorker(job));
+        if (!job.cancelled->load()) post(job.ticket, readImage(job.key, job.decode));
     });
     return ticket;
 }
@@ -146,22 +167,18 @@ void TextureCache::deliver(Ticket ticket, Result result) {
 
     Texture* texture = nullptr;
     if (!p.key.empty()) {
+        // A load that finished first (or a synchronous one meanwhile) wins; this one only
+        // fills the cache when it is still empty.
         texture = getTextureForKey(p.key);
-        if (!texture && result.ok) {
-            // A load that finished first (or a synchronous one meanwhile) wins; this one
-            // only fills the cache when it is still empty.
-            RefPtr<Texture> made =
-                Texture::create(result.width, result.height, std::move(result.pixels), defaultFormat_);
-            if (made) {
-                made->path_ = p.key;
+        if (!texture && result.wasCached) {
+            // Cached at the call but removed since: load it now rather than fail.
+            texture = addImage(p.key);
+        } else if (!texture) {
+            if (RefPtr<Texture> made = textureFrom(p.key, std::move(result), " in the background")) {
                 texture = made.get();
                 textures_[p.key] = std::move(made);
             }
         }
-        // Cached at the call but removed since: load it now rather than fail.
-        if (!texture && result.wasCached) texture = addImage(p.key);
-        if (!texture && !result.ok && !result.wasCached)
-            log("TextureCache: cannot load image \"" + p.key + "\" in the background");
     }
     if (p.done) p.done(texture);
 }
@@ -192,20 +209,6 @@ void TextureCache::unbindAllImageAsync() {
 
 void TextureCache::waitForBackgroundLoads() {
     workers_.waitIdle();
-}
-
-TextureCache::Result TextureCache::loadOnWorker(const Job& job) {
-    Result r;
-    auto bytes = media::readBytesAt(job.key);
-    if (!bytes) return r;
-    if (job.decode) {
-        if (auto image = Image::decode(*bytes)) {
-            r = {true, false, image->width, image->height, std::move(image->rgba)};
-        }
-    } else if (auto info = readImageInfo(*bytes)) {
-        r = {true, false, info->width, info->height, {}};
-    }
-    return r;
 }
 
 // ---------------------------------------------------------------- contents

@@ -155,8 +155,10 @@ private:
     };
 
     std::string keyFor(const std::string& path) const;
-    RefPtr<Texture> load(const std::string& key, bool decode) const;
-    static Result loadOnWorker(const Job& job);
+    // Reads a file into a result; safe on any thread.
+    static Result readImage(const std::string& key, bool decode);
+    // A texture from a result, or null with a log line saying why.
+    RefPtr<Texture> textureFrom(const std::string& key, Result result, const char* how) const;
     void deliver(Ticket ticket, Result result);
     void post(Ticket ticket, Result result);
 

@@ -17,10 +17,14 @@ std::optional<std::string> readText(const std::string& path) {
     return text;
 }
 
-std::optional<std::vector<uint8_t>> readBytesAt(const std::string& full) {
+std::optional<std::vector<uint8_t>> readBytesAt(const std::string& full, size_t maxBytes) {
     std::ifstream in(full, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    if (maxBytes == SIZE_MAX) return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    std::vector<uint8_t> bytes(maxBytes);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(maxBytes));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
 }
 
 std::string folderOf(const std::string& path) {

@@ -20,8 +20,8 @@ namespace eng::media {
 std::string fullPath(const std::string& path);
 // The whole file, looked up through the search paths; none when it cannot be read.
 std::optional<std::string> readText(const std::string& path);
-// The whole file at a full path; safe on any thread.
-std::optional<std::vector<uint8_t>> readBytesAt(const std::string& fullPath);
+// The file at a full path, whole or its first `maxBytes`; safe on any thread.
+std::optional<std::vector<uint8_t>> readBytesAt(const std::string& fullPath, size_t maxBytes = SIZE_MAX);
 // "a/b/c.png" -> "a/b/"; "c.png" -> "".
 std::string folderOf(const std::string& path);
 // A path named inside a file (a sheet's texture, a font's page), taken relative to the

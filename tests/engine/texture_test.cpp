@@ -24,6 +24,20 @@ TEST_F(TextureCacheTest, ASynchronousLoadTakesItsSizeFromTheHeaderAndIsCachedByP
     EXPECT_EQ(cache().cachedCount(), 1u);
 }
 
+TEST_F(TextureCacheTest, HeadlessSizesNeedOnlyTheStartOfALargeFile) {
+    // A real header followed by 100 KB that no decoder could read: the size still comes out.
+    auto header = test::readFixture("tiny_sheet.png").substr(0, 33);
+    std::string path = tmp() + "/large.png";
+    std::ofstream(path, std::ios::binary) << header << std::string(100 * 1024, 'x');
+    Texture* t = cache().addImage(path);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->getContentSize(), Size(64, 32));
+    // Garbage longer than the prefix is read whole before it is refused.
+    std::ofstream(tmp() + "/junk.png", std::ios::binary) << std::string(100 * 1024, 'x');
+    EXPECT_FALSE(cache().addImage(tmp() + "/junk.png"));
+    EXPECT_TRUE(logged("junk.png\" is not an image"));
+}
+
 TEST_F(TextureCacheTest, DecodingIsOnlyDoneWhenAsked) {
     cache().setDecodePixels(true);
     Texture* t = cache().addImage(test::writePng(tmp(), "red.png", 2, 2, {255, 0, 0, 255}));
