@@ -58,6 +58,28 @@ protected:
         return timed ? timed->getDuration() : -1;
     }
 
+    // One property of a fresh node after running the text for `seconds`, as "x y" or "v".
+    std::string shownAfter(std::string_view text, float seconds, std::string_view property) {
+        auto node = eng::Node::create();
+        scene_->addChild(node.get());
+        node->runAction(eng::RefPtr<eng::Action>(load_action(text).get()));
+        steps(1, seconds);
+        char shown[64] = "?";
+        auto pair = [&](float x, float y) { std::snprintf(shown, sizeof shown, "%g %g", x, y); };
+        if (property == "pos") pair(node->getPositionX(), node->getPositionY());
+        if (property == "scale") pair(node->getScaleX(), node->getScaleY());
+        if (property == "skew") pair(node->getSkewX(), node->getSkewY());
+        if (property == "rotation") std::snprintf(shown, sizeof shown, "%g", node->getRotation());
+        if (property == "opacity") std::snprintf(shown, sizeof shown, "%d", int(node->getOpacity()));
+        if (property == "visible") std::snprintf(shown, sizeof shown, "%d", int(node->isVisible()));
+        if (property == "color") {
+            const eng::Color3B& c = node->getColor();
+            std::snprintf(shown, sizeof shown, "%d %d %d", c.r, c.g, c.b);
+        }
+        node->removeFromParent();
+        return shown;
+    }
+
     eng::RefPtr<eng::Scene> scene_;
     eng::RefPtr<eng::Node> node_;
 };
@@ -66,33 +88,42 @@ TEST_F(ActionLoaderTest, EveryNameGivesItsAction) {
     struct Case {
         const char* text;
         float duration;  // -1: not a timed action
+        // What a fresh node at the origin shows of `property` after `at` seconds (the end,
+        // when not given): arguments read from the wrong position show here.
+        const char* property = nullptr;
+        const char* shows = nullptr;
+        float at = 10;
     };
     const Case cases[] = {
         {"Sequence[DelayTime[1],DelayTime[2]]", 3},
         {"Spawn[DelayTime[1],DelayTime[2]]", 2},
         {"DelayTime[1.5]", 1.5f},
-        {"ScaleTo[1,2,3]", 1},
-        {"ScaleBy[1,2,3]", 1},
-        {"SkewTo[1,10,20]", 1},
-        {"SkewBy[1,10,20]", 1},
-        {"MoveTo[1,10,20]", 1},
-        {"MoveBy[1,10,20]", 1},
-        {"RotateTo[1,90]", 1},
-        {"RotateBy[1,90]", 1},
-        {"JumpTo[1,10,20,30,2]", 1},
-        {"JumpBy[1,10,20,30,2]", 1},
-        {"Blink[1,3]", 1},
-        {"FadeTo[1,128]", 1},
+        {"ScaleTo[1,2,3]", 1, "scale", "2 3"},
+        {"ScaleBy[1,2,3]", 1, "scale", "2 3"},
+        {"SkewTo[1,10,20]", 1, "skew", "10 20"},
+        {"SkewBy[1,10,20]", 1, "skew", "10 20"},
+        {"MoveTo[1,10,20]", 1, "pos", "10 20"},
+        {"MoveBy[1,10,20]", 1, "pos", "10 20"},
+        {"RotateTo[1,90]", 1, "rotation", "90"},
+        {"RotateBy[1,90]", 1, "rotation", "90"},
+        {"JumpTo[1,10,20,30,2]", 1, "pos", "10 20"},
+        {"JumpBy[1,10,20,30,2]", 1, "pos", "10 20"},
+        // A quarter through two hops of height 30: the top of the first.
+        {"JumpBy[1,10,20,30,2]", 1, "pos", "2.5 35", 0.25f},
+        {"Blink[1,3]", 1, "visible", "1"},
+        {"FadeTo[1,128]", 1, "opacity", "128"},
         {"FadeIn[1]", 1},
-        {"FadeOut[1]", 1},
-        {"TintTo[1,255,0,0]", 1},
-        {"TintBy[1,-10,0,10]", 1},
+        {"FadeOut[1]", 1, "opacity", "0"},
+        {"TintTo[1,255,0,0]", 1, "color", "255 0 0"},
+        {"TintBy[1,-10,-20,-30]", 1, "color", "245 235 225"},
         {"Text[2,100,a,b]", 2},
         {"RepeatForever[DelayTime[1]]", -1},
         {"Repeat[DelayTime[1],3]", 3},
+        {"Repeat[MoveBy[1,1,0],3]", 3, "pos", "3 0"},
         {"EaseIn[DelayTime[1],2]", 1},
         {"EaseOut[DelayTime[1],2]", 1},
         {"EaseInOut[DelayTime[1],2]", 1},
+        {"EaseIn[MoveBy[1,10,0],2]", 1, "pos", "2.5 0", 0.5f},  // 10 * 0.5^2
         {"BounceIn[DelayTime[1]]", 1},
         {"BounceOut[DelayTime[1]]", 1},
         {"BounceInOut[DelayTime[1]]", 1},
@@ -105,12 +136,15 @@ TEST_F(ActionLoaderTest, EveryNameGivesItsAction) {
         {"Bezier[DelayTime[1],0,0.2,0.8,1]", 1},
         {"RemoveSelf[]", 0},
         {"Show[]", 0},
-        {"Hide[]", 0},
+        {"Hide[]", 0, "visible", "0"},
     };
     for (const auto& c : cases) {
         auto action = load_action(c.text);
         ASSERT_TRUE(action) << c.text;
         EXPECT_FLOAT_EQ(durationOf(c.text), c.duration) << c.text;
+        if (c.property) {
+            EXPECT_EQ(shownAfter(c.text, c.at, c.property), c.shows) << c.text;
+        }
     }
 }
 

@@ -53,6 +53,16 @@ TEST_F(LoaderTest, PropertyNamesAndNumbers) {
     EXPECT_EQ(xmlLoader::strToPropertyType("nonsense"), 0);
     EXPECT_EQ(xmlLoader::propertyTypeToStr(48), "");
     EXPECT_EQ(xmlLoader::propertyTypeToStr(62), "sound");
+    // Every number from 20 to 83 has a name that leads back to it, except the five gaps, so a
+    // shifted entry shows.
+    for (int number = 20; number <= 83; ++number) {
+        bool gap = number == 48 || number == 56 || number == 58 || number == 75 || number == 81;
+        std::string name = xmlLoader::propertyTypeToStr(number);
+        EXPECT_EQ(name.empty(), gap) << number;
+        if (!gap) {
+            EXPECT_EQ(xmlLoader::strToPropertyType(name), number) << name;
+        }
+    }
     xmlLoader::bookProperty("arrow", xmlLoader::kUserProperty + 1);
     EXPECT_EQ(xmlLoader::strToPropertyType("arrow"), xmlLoader::kUserProperty + 1);
     EXPECT_EQ(xmlLoader::propertyTypeToStr(xmlLoader::kUserProperty + 1), "arrow");
@@ -166,6 +176,18 @@ TEST_F(LoaderTest, AScreenGetsItsOwnPropertiesExpandedAfterTheNumberZeroLogLine)
     EXPECT_FALSE(xmlLoader::setProperty(screen.get(), "other", "x"));
     EXPECT_EQ(screen->received, (std::vector<std::string>{"custom=42", "other=x"}));
     EXPECT_EQ(logged("property with name[0] not dispathed node by name[menu]"), 1);
+
+    // Properties of another node kind are taken and do nothing on a screen, except the few
+    // a screen may read for itself, which reach it by name. No number of the table is logged.
+    screen->received.clear();
+    const char* taken[] = {"image", "text", "imageN", "font", "callback", "cols", "useblur", "sound"};
+    for (const char* name : taken) EXPECT_TRUE(xmlLoader::setProperty(screen.get(), name, "1")) << name;
+    EXPECT_TRUE(screen->received.empty());
+    const char* passed[] = {"enabled", "progresstype", "percent", "midpoint", "barchangerate"};
+    for (const char* name : passed) xmlLoader::setProperty(screen.get(), name, "1");
+    EXPECT_EQ(screen->received, (std::vector<std::string>{"enabled=1", "progresstype=1", "percent=1",
+                                                          "midpoint=1", "barchangerate=1"}));
+    EXPECT_EQ(logged("property with name["), 1);
 }
 
 TEST_F(LoaderTest, CallbacksAreResolvedNewestScreenFirst) {
