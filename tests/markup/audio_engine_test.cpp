@@ -67,8 +67,17 @@ TEST_F(AudioTest, MusicStartsOnlyForANewNameAndMacrosAreExpanded) {
     EXPECT_EQ(audio.getMusicId(), second);
     EXPECT_EQ(player().getState(second), eng::AudioState::Playing);
     EXPECT_EQ(audio.getCurrentMusic(), "music/missing.ogg");
-    audio.stopMusic();
+    // Another music that exists takes the place of the playing one.
+    audio.playMusic("music/a.ogg");
+    int third = audio.getMusicId();
+    EXPECT_NE(third, second);
     EXPECT_EQ(player().getState(second), eng::AudioState::Stopped);
+    audio.stopMusic();
+    EXPECT_EQ(player().getState(third), eng::AudioState::Stopped);
+    EXPECT_EQ(audio.getMusicId(), -1);
+    // The name stays after a stop: asking for it again starts nothing.
+    audio.playMusic("music/a.ogg");
+    EXPECT_EQ(audio.getMusicId(), -1);
 }
 
 TEST_F(AudioTest, DisabledMusicPlaysSilentlyAndReEnablingRestoresTheSavedVolume) {
