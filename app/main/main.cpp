@@ -1,7 +1,7 @@
 // redoubt: the game on the desktop.
 //
 //   redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]
-//           [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]
+//           [--screenshot FILE] [--size WxH] [--fullscreen] [--level N] [--device-id ID]
 //
 // Runs the launch on a content folder (the demo pack by default): the splash, then the
 // first screen. With a display it opens a window; `--headless` runs the frames without one
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/debug_ids.h"
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/load_level_scene.h"
@@ -39,7 +40,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]\n"
-    "               [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]\n";
+    "               [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]\n"
+    "               [--device-id ID]\n";
 constexpr int kHeadlessFrames = 600;
 
 struct Options {
@@ -58,8 +60,12 @@ Options parseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
-        if ((arg == "--data" || arg == "--write" || arg == "--lang" || arg == "--level") && !hasValue) {
+        if ((arg == "--data" || arg == "--write" || arg == "--lang" || arg == "--level" ||
+             arg == "--device-id") &&
+            !hasValue) {
             o.ok = false;
+        } else if (arg == "--device-id") {
+            ++i;  // read by desktopDeviceID below
         } else if (arg == "--level") {
             char* end = nullptr;
             long level = std::strtol(argv[++i], &end, 10);
@@ -172,6 +178,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!prepareFolders(options)) return 1;
+    // A desktop has no host to pass the device identifier: it comes from --device-id or
+    // $REDOUBT_DEVICE_ID, never from a constant.
+    setDeviceID(desktopDeviceID(argc, argv));
     setShowcaseSetUp(attachScrollingPanel);
 
 #ifdef REDOUBT_WITH_SDL
