@@ -144,6 +144,7 @@ void Label::appendQuads(const PlacedGlyph& g, const Texture& page, Vec2 shift, C
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& world, uint32_t flags) {
+    if (renderer.drawLabel(*this, world)) return;
     if (!font_ || layout_.glyphs.empty()) return;
 
     const Color3B& c = getDisplayedColor();

@@ -18,6 +18,7 @@ class Texture;  // defined in engine/texture.h; opaque to the renderer interface
 class ShaderProgram;
 class Node;
 class RenderTarget;
+class Label;
 
 struct Vertex {
     Vec2 position;  // world space (design points)
@@ -67,6 +68,9 @@ public:
     void pushTarget(RenderTarget* target, bool clear, const Color4F& clearColor);
     void popTarget();
     RenderTarget* currentTarget() const { return targets_.empty() ? nullptr : targets_.back().target; }
+    // A backend that draws a label itself (true-type glyphs, outlines) submits its quads
+    // and answers true; otherwise the label submits its bitmap glyphs as usual.
+    virtual bool drawLabel(const Label& label, const AffineTransform& world) { return false; }
 
 protected:
     virtual void draw(const DrawCommand& cmd) = 0;

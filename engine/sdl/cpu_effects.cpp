@@ -55,4 +55,27 @@ void blur(PixelBuffer& picture, int radius) {
     }
 }
 
+std::vector<uint8_t> dilate(const std::vector<uint8_t>& alpha, int w, int h, int radius) {
+    if (radius <= 0 || alpha.size() != size_t(w) * h) return alpha;
+    // The offsets within the round brush, found once.
+    std::vector<std::pair<int, int>> brush;
+    float reach = (float(radius) + 0.5f) * (float(radius) + 0.5f);
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            if (float(dx * dx + dy * dy) <= reach) brush.emplace_back(dx, dy);
+    std::vector<uint8_t> out(alpha.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t a = alpha[size_t(y) * w + x];
+            if (a == 0) continue;
+            for (auto [dx, dy] : brush) {
+                int tx = x + dx, ty = y + dy;
+                if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+                uint8_t& o = out[size_t(ty) * w + tx];
+                o = std::max(o, a);
+            }
+        }
+    return out;
+}
+
 }  // namespace eng

@@ -7,6 +7,7 @@
 // - `blur`: a captured picture softened by three box passes per axis (close to a Gaussian
 //   of the same radius), for the blurred layer behind dialogs. The edges repeat their last
 //   pixel, so a blurred screen does not darken at its border.
+// - `dilate`: a coverage mask grown by a radius (round), for text outlines.
 // Every other program draws as the default one.
 #include <cstdint>
 #include <vector>
@@ -23,5 +24,7 @@ RefPtr<Texture> grayscaleCopy(const Texture& source);
 void grayscale(std::vector<uint8_t>& rgba);
 // Radius in pixels; 0 leaves the picture as it is.
 void blur(PixelBuffer& picture, int radius);
+// Each pixel of a `w` x `h` mask becomes the largest within `radius` of it.
+std::vector<uint8_t> dilate(const std::vector<uint8_t>& alpha, int w, int h, int radius);
 
 }  // namespace eng

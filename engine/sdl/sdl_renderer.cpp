@@ -5,6 +5,8 @@
 
 #include "engine/director.h"
 #include "engine/platform.h"
+#include "engine/sdl/cpu_effects.h"
+#include "engine/shader.h"
 #include "engine/texture.h"
 
 namespace eng {
@@ -109,11 +111,29 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& t) {
     return u.texture;
 }
 
+bool SdlRenderer::drawLabel(const Label& label, const AffineTransform& world) {
+    return labels_.paint(*this, label, world);
+}
+
+// The grey copy of a texture, made again when the texture's pixels change.
+const Texture* SdlRenderer::grayTwin(const Texture& t) {
+    GrayTwin& twin = grayTwins_[t.objectId()];
+    if (!twin.texture || twin.revision != t.revision()) {
+        twin.texture = grayscaleCopy(t);
+        twin.revision = t.revision();
+    }
+    twin.lastFrame = frame_;
+    return twin.texture ? twin.texture.get() : &t;
+}
+
 void SdlRenderer::draw(const DrawCommand& cmd) {
     if (!cmd.vertices || cmd.vertexCount == 0) return;
-    SDL_Texture* tex = cmd.texture ? textureFor(*cmd.texture) : nullptr;
-    bool repeat = tex && (cmd.texture->texParams().wrapS == TextureWrap::Repeat ||
-                          cmd.texture->texParams().wrapT == TextureWrap::Repeat);
+    const Texture* source = cmd.texture;
+    if (source && cmd.program && cmd.program->builtin() == ShaderProgram::Builtin::Grayscale)
+        source = grayTwin(*source);
+    SDL_Texture* tex = source ? textureFor(*source) : nullptr;
+    bool repeat = tex && (source->texParams().wrapS == TextureWrap::Repeat ||
+                          source->texParams().wrapT == TextureWrap::Repeat);
     Queued q{cmd.globalZ, uint32_t(queued_.size()),  tex, sdlBlendMode(cmd.blend), cmd.clipped,
              {},          uint32_t(indices_.size()), 0};
     if (cmd.clipped) q.clip = geometry_.toPixels(cmd.clip);
@@ -242,6 +262,7 @@ void SdlRenderer::flushBatch(const Queued& first, uint32_t indexCount) {
 }
 
 void SdlRenderer::dropStaleTextures() {
+    std::erase_if(grayTwins_, [this](const auto& e) { return frame_ - e.second.lastFrame >= kStaleFrames; });
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastFrame >= kStaleFrames) {
             SDL_DestroyTexture(it->second.texture);

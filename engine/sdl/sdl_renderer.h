@@ -21,8 +21,11 @@
 //   {DstColor, Zero} and {Zero, SrcColor} multiply; {DstColor, OneMinusSrcAlpha} is the
 //   renderer's multiply-over. Any other pair falls back to normal alpha blending.
 // - Clipping: the clip stamped on a command becomes the renderer's clip rectangle.
-// - Shader programs cannot run here; see engine/sdl/cpu_effects.h for the effects done on
-//   the CPU instead.
+// - Labels with true-type fonts or outlines are drawn by a `LabelPainter`
+//   (engine/sdl/label_painter.h).
+// - Shader programs cannot run here. A command under the built-in grayscale program draws
+//   a grey copy of its texture, made once on the CPU (engine/sdl/cpu_effects.h); every
+//   other program draws as the default one.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -31,6 +34,7 @@
 #include <SDL.h>
 
 #include "engine/renderer.h"
+#include "engine/sdl/label_painter.h"
 #include "engine/types.h"
 
 namespace eng {
@@ -72,6 +76,7 @@ public:
     void beginFrame() override;
     // Draws the frame's commands; presenting is the caller's.
     void endFrame() override;
+    bool drawLabel(const Label& label, const AffineTransform& world) override;
 
     void setClearColor(Color4B c) { clear_ = c; }
     // Geometry for the next frames when no director is there to ask (and for tests).
@@ -105,6 +110,7 @@ private:
     };
 
     SDL_Texture* textureFor(const Texture& t);
+    const Texture* grayTwin(const Texture& t);
     void appendVertices(const DrawCommand& cmd, bool repeat);
     void appendTiled(const Vertex* quad);
     void flushBatch(const Queued& first, uint32_t indexCount);
@@ -118,6 +124,13 @@ private:
 
     std::unordered_map<uint64_t, Uploaded> textures_;  // by the texture's object number
     std::unordered_map<uint64_t, bool> warnedNoPixels_;
+    struct GrayTwin {
+        RefPtr<Texture> texture;
+        uint32_t revision = 0;
+        uint64_t lastFrame = 0;
+    };
+    std::unordered_map<uint64_t, GrayTwin> grayTwins_;  // by the source texture's number
+    LabelPainter labels_;
 
     // Frame buffers, reused from frame to frame.
     std::vector<SDL_Vertex> vertices_;
