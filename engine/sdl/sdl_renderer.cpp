@@ -5,6 +5,7 @@
 
 #include "engine/director.h"
 #include "engine/platform.h"
+#include "engine/render_target.h"
 #include "engine/sdl/cpu_effects.h"
 #include "engine/shader.h"
 #include "engine/texture.h"
@@ -69,6 +70,9 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::releaseTextures() {
     for (auto& [id, u] : textures_) SDL_DestroyTexture(u.texture);
     textures_.clear();
+    for (auto& [id, u] : targets_)
+        if (u.texture) SDL_DestroyTexture(u.texture);
+    targets_.clear();
 }
 
 void SdlRenderer::beginFrame() {
@@ -115,22 +119,109 @@ bool SdlRenderer::drawLabel(const Label& label, const AffineTransform& world) {
     return labels_.paint(*this, label, world);
 }
 
-// The grey copy of a texture, made again when the texture's pixels change.
-const Texture* SdlRenderer::grayTwin(const Texture& t) {
-    GrayTwin& twin = grayTwins_[t.objectId()];
-    if (!twin.texture || twin.revision != t.revision()) {
-        twin.texture = grayscaleCopy(t);
+const Texture* SdlRenderer::effectTwin(const Texture& t, const ShaderProgram* program) {
+    if (!program || !t.hasPixels()) return &t;
+    int radius = 0;
+    if (program->builtin() == ShaderProgram::Builtin::Grayscale)
+        radius = -1;  // grey, not blurred
+    else if (program->builtin() != ShaderProgram::Builtin::None ||
+             program->getName().find("blur") == std::string::npos)
+        return &t;
+    else
+        radius = std::clamp(int(std::lround(program->uniform("radius", 8))), 1, 64);
+    Twin& twin = twins_[t.objectId() * 2 + (radius < 0 ? 1 : 0)];
+    if (!twin.texture || twin.revision != t.revision() || twin.radius != radius) {
+        if (radius < 0) {
+            twin.texture = grayscaleCopy(t);
+        } else {
+            PixelBuffer px{t.pixelsWide(), t.pixelsHigh(), t.pixels()};
+            blur(px, radius);
+            twin.texture = Texture::create(px.width, px.height, std::move(px.rgba));
+        }
+        if (twin.texture) twin.texture->setTexParams(t.texParams());
         twin.revision = t.revision();
+        twin.radius = radius;
     }
     twin.lastFrame = frame_;
     return twin.texture ? twin.texture.get() : &t;
 }
 
+SDL_Texture* SdlRenderer::targetTexture(RenderTarget& t) {
+    Uploaded& u = targets_[t.objectId()];
+    u.lastFrame = frame_;
+    if (!u.texture) {
+        u.texture = SDL_CreateTexture(target_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, t.getWidth(),
+                                      t.getHeight());
+        if (!u.texture) log(std::string("SdlRenderer: cannot draw off-screen: ") + SDL_GetError());
+    }
+    return u.texture;
+}
+
+void SdlRenderer::targetBegan(RenderTarget& target, bool clear, const Color4F& c) {
+    targetStack_.push_back(&target);
+    SDL_Texture* surface = targetTexture(target);
+    if (!surface) return;
+    SDL_SetRenderTarget(target_, surface);
+    SDL_RenderSetClipRect(target_, nullptr);
+    if (clear) {
+        auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+        SDL_RenderClear(target_);
+    }
+}
+
+void SdlRenderer::targetEnded(RenderTarget* below) {
+    if (targetStack_.empty()) return;
+    RenderTarget* ended = targetStack_.back();
+    targetStack_.pop_back();
+    if (targets_[ended->objectId()].texture && ended->getTexture()) {
+        std::vector<uint8_t> px(size_t(ended->getWidth()) * ended->getHeight() * 4);
+        if (SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(),
+                                 ended->getWidth() * 4) == 0)
+            ended->getTexture()->setPixels(std::move(px));
+    }
+    SDL_Texture* next = below ? targetTexture(*below) : nullptr;
+    SDL_SetRenderTarget(target_, next);
+    SDL_RenderSetClipRect(target_, nullptr);
+}
+
+// A draw into a render target goes out at once, in the target's own pixels.
+void SdlRenderer::drawNow(const DrawCommand& cmd, const Texture* source) {
+    if (targetStack_.empty() || targetStack_.back() != cmd.target ||
+        !targets_[cmd.target->objectId()].texture)
+        return;
+    FrameGeometry screen = geometry_;
+    geometry_ =
+        FrameGeometry{float(cmd.target->getHeight()),
+                      Rect(0, 0, float(cmd.target->getWidth()), float(cmd.target->getHeight())), 1, 1};
+    std::swap(vertices_, nowVertices_);
+    std::swap(indices_, nowIndices_);
+    vertices_.clear();
+    indices_.clear();
+    SDL_Texture* tex = source ? textureFor(*source) : nullptr;
+    bool repeat = tex && (source->texParams().wrapS == TextureWrap::Repeat ||
+                          source->texParams().wrapT == TextureWrap::Repeat);
+    appendVertices(cmd, repeat);
+    SDL_Rect clip = cmd.clipped ? geometry_.toPixels(cmd.clip) : SDL_Rect{};
+    SDL_RenderSetClipRect(target_, cmd.clipped ? &clip : nullptr);
+    SDL_BlendMode mode = sdlBlendMode(cmd.blend);
+    if (tex)
+        SDL_SetTextureBlendMode(tex, mode);
+    else
+        SDL_SetRenderDrawBlendMode(target_, mode);
+    if (!indices_.empty())
+        SDL_RenderGeometry(target_, tex, vertices_.data(), int(vertices_.size()), indices_.data(),
+                           int(indices_.size()));
+    std::swap(vertices_, nowVertices_);
+    std::swap(indices_, nowIndices_);
+    geometry_ = screen;
+}
+
 void SdlRenderer::draw(const DrawCommand& cmd) {
     if (!cmd.vertices || cmd.vertexCount == 0) return;
-    const Texture* source = cmd.texture;
-    if (source && cmd.program && cmd.program->builtin() == ShaderProgram::Builtin::Grayscale)
-        source = grayTwin(*source);
+    const Texture* source = cmd.texture ? effectTwin(*cmd.texture, cmd.program) : nullptr;
+    if (cmd.target) return drawNow(cmd, source);
     SDL_Texture* tex = source ? textureFor(*source) : nullptr;
     bool repeat = tex && (source->texParams().wrapS == TextureWrap::Repeat ||
                           source->texParams().wrapT == TextureWrap::Repeat);
@@ -262,15 +353,17 @@ void SdlRenderer::flushBatch(const Queued& first, uint32_t indexCount) {
 }
 
 void SdlRenderer::dropStaleTextures() {
-    std::erase_if(grayTwins_, [this](const auto& e) { return frame_ - e.second.lastFrame >= kStaleFrames; });
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastFrame >= kStaleFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(twins_, [this](const auto& e) { return frame_ - e.second.lastFrame >= kStaleFrames; });
+    auto drop = [this](std::unordered_map<uint64_t, Uploaded>& surfaces) {
+        std::erase_if(surfaces, [this](const auto& e) {
+            bool stale = frame_ - e.second.lastFrame >= kStaleFrames;
+            if (stale && e.second.texture) SDL_DestroyTexture(e.second.texture);
+            return stale;
+        });
+    };
+    drop(textures_);
+    // A target's pixels live on in its texture; only a target being drawn into must stay.
+    if (targetStack_.empty()) drop(targets_);
 }
 
 }  // namespace eng

@@ -24,8 +24,14 @@
 // - Labels with true-type fonts or outlines are drawn by a `LabelPainter`
 //   (engine/sdl/label_painter.h).
 // - Shader programs cannot run here. A command under the built-in grayscale program draws
-//   a grey copy of its texture, made once on the CPU (engine/sdl/cpu_effects.h); every
-//   other program draws as the default one.
+//   a grey copy of its texture, and one under a program whose name holds "blur" (the blur
+//   files, "shaders/blur") a blurred copy, radius from its "radius" uniform (8 unless set);
+//   both are made on the CPU (engine/sdl/cpu_effects.h) once per change of the texture's
+//   pixels. Every other program draws as the default one.
+// - Render targets: draws into a target are not kept for the frame but drawn at once into
+//   a drawing surface of the target's size (world point (0, 0) on its bottom-left pixel);
+//   when the target ends, its pixels are read back into the target's texture, so its sprite
+//   (and a blur of it) shows the capture from then on.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -91,6 +97,8 @@ public:
 
 protected:
     void draw(const DrawCommand& cmd) override;
+    void targetBegan(RenderTarget& target, bool clear, const Color4F& clearColor) override;
+    void targetEnded(RenderTarget* below) override;
 
 private:
     struct Uploaded {
@@ -110,7 +118,11 @@ private:
     };
 
     SDL_Texture* textureFor(const Texture& t);
-    const Texture* grayTwin(const Texture& t);
+    // The texture to draw for a command under `program`: a grey or blurred copy made on
+    // the CPU (again when the source's pixels change), or the texture itself.
+    const Texture* effectTwin(const Texture& t, const ShaderProgram* program);
+    void drawNow(const DrawCommand& cmd, const Texture* source);
+    SDL_Texture* targetTexture(RenderTarget& t);
     void appendVertices(const DrawCommand& cmd, bool repeat);
     void appendTiled(const Vertex* quad);
     void flushBatch(const Queued& first, uint32_t indexCount);
@@ -124,12 +136,18 @@ private:
 
     std::unordered_map<uint64_t, Uploaded> textures_;  // by the texture's object number
     std::unordered_map<uint64_t, bool> warnedNoPixels_;
-    struct GrayTwin {
+    struct Twin {
         RefPtr<Texture> texture;
         uint32_t revision = 0;
+        int radius = 0;
         uint64_t lastFrame = 0;
     };
-    std::unordered_map<uint64_t, GrayTwin> grayTwins_;  // by the source texture's number
+    std::unordered_map<uint64_t, Twin> twins_;  // by the source texture's number and effect
+    // Render targets: their drawing surfaces, and the ones being drawn into.
+    std::unordered_map<uint64_t, Uploaded> targets_;
+    std::vector<RenderTarget*> targetStack_;
+    std::vector<SDL_Vertex> nowVertices_;
+    std::vector<int> nowIndices_;
     LabelPainter labels_;
 
     // Frame buffers, reused from frame to frame.

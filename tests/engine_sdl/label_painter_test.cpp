@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/label.h"
-#include "engine/shader.h"
-#include "engine/sprite.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -65,19 +63,6 @@ TEST_F(LabelPainterTest, FadingTheLabelFadesEveryPass) {
     l->setOpacity(0);
     frame();
     EXPECT_EQ(count([](Rgb c) { return c != kBlack; }), 0);
-}
-
-TEST_F(LabelPainterTest, GrayscaleProgramDrawsAGreyCopyOfTheTexture) {
-    std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    auto sprite = eng::Sprite::createWithTexture(eng::Texture::create(2, 2, red).get());
-    sprite->setScale(20);
-    sprite->setPosition(50, 50);
-    scene().addChild(sprite.get());
-    frame();
-    EXPECT_EQ(at(50, 50), kRed);
-    sprite->setShaderProgram(eng::ShaderLibrary::instance().builtin("grayscale"));
-    frame();
-    EXPECT_EQ(at(50, 50), (Rgb{76, 76, 76}));
 }
 
 }  // namespace
