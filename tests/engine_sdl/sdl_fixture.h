@@ -68,6 +68,7 @@ protected:
 
     void SetUp() override {
         eng::resetServices();
+        eng::TextureCache::instance().setDecodePixels(true);  // as the desktop does
         canvas_ = eng::OffscreenCanvas::create(kWidth, kHeight);
         ASSERT_TRUE(canvas_);
         renderer_ = std::make_unique<eng::SdlRenderer>(canvas_->renderer());
