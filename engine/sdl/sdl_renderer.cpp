@@ -245,6 +245,7 @@ void SdlRenderer::appendVertices(const DrawCommand& cmd, bool repeat) {
         for (uint32_t i = 0; i < cmd.vertexCount; i += 4) appendTiled(cmd.vertices + i);
         return;
     }
+    if (cmd.vertexCount == 4 && isTransposed(cmd.vertices)) return appendFan(cmd.vertices);
     int base = int(vertices_.size());
     for (uint32_t i = 0; i < cmd.vertexCount; ++i) {
         const Vertex& v = cmd.vertices[i];
@@ -262,6 +263,28 @@ void SdlRenderer::appendVertices(const DrawCommand& cmd, bool repeat) {
         for (uint32_t i = 0; i + 2 < cmd.vertexCount; i += 3)
             for (int k = 0; k < 3; ++k) indices_.push_back(base + int(i) + k);
     }
+}
+
+// A quad whose texture runs across it turned a quarter (a rotated sheet frame): its first
+// edge goes mostly along one axis on the screen and mostly along the other in the texture.
+bool SdlRenderer::isTransposed(const Vertex* q) {
+    Vec2 dp = q[1].position - q[0].position, du = q[1].texCoord - q[0].texCoord;
+    return (std::fabs(dp.x) >= std::fabs(dp.y)) != (std::fabs(du.x) >= std::fabs(du.y));
+}
+
+// The software renderer draws two triangles that make an upright rectangle as a plain copy
+// of the texture rectangle, which loses a quarter turn of the texture. A fan of four
+// triangles around the centre is drawn as triangles, with the texture turned as asked.
+// The quad's corners come bottom left, bottom right, top left, top right.
+void SdlRenderer::appendFan(const Vertex* q) {
+    int base = int(vertices_.size());
+    Vertex centre{(q[0].position + q[3].position) * 0.5f, q[0].color, (q[0].texCoord + q[3].texCoord) * 0.5f};
+    for (const Vertex* v : {&q[0], &q[1], &q[2], &q[3], static_cast<const Vertex*>(&centre)}) {
+        Vec2 p = geometry_.toPixel(v->position);
+        vertices_.push_back(
+            {{p.x, p.y}, sdlColor(v->color), {clamp01(v->texCoord.x), clamp01(v->texCoord.y)}});
+    }
+    for (int k : {0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0, 4}) indices_.push_back(base + k);
 }
 
 // A quad whose texture coordinates run past 0..1 on a repeating texture: texture

@@ -125,6 +125,8 @@ private:
     SDL_Texture* targetTexture(RenderTarget& t);
     void appendVertices(const DrawCommand& cmd, bool repeat);
     void appendTiled(const Vertex* quad);
+    static bool isTransposed(const Vertex* quad);
+    void appendFan(const Vertex* quad);
     void flushBatch(const Queued& first, uint32_t indexCount);
     void dropStaleTextures();
 

@@ -6,6 +6,7 @@
 
 #include "engine/clip_node.h"
 #include "engine/platform.h"
+#include "engine/sprite.h"
 #include "sdl_fixture.h"
 
 namespace {
@@ -154,6 +155,21 @@ TEST_F(OffscreenTest, TextureRectangleAndRepeatingTextures) {
         EXPECT_EQ(at(x + 20, 60), kGreen) << x;
         EXPECT_EQ(at(x + 40, 60), kBlue) << x;
     }
+}
+
+TEST_F(OffscreenTest, RotatedSheetFramesShowUpright) {
+    // A picture red, green over blue, white, stored turned a quarter clockwise.
+    std::vector<uint8_t> px = {0, 0, 255, 255, 255, 0, 0, 255, 255, 255, 255, 255, 0, 255, 0, 255};
+    auto t = eng::Texture::create(2, 2, px);
+    auto s = eng::Sprite::createWithTexture(t.get(), eng::Rect(0, 0, 2, 2), true);
+    s->setScale(20);
+    s->setPosition(50, 50);
+    scene().addChild(s.get());
+    frame();
+    EXPECT_EQ(at(40, 60), kRed);
+    EXPECT_EQ(at(60, 60), kGreen);
+    EXPECT_EQ(at(40, 40), kBlue);
+    EXPECT_EQ(at(60, 40), (Rgb{255, 255, 255}));
 }
 
 TEST_F(OffscreenTest, ChangedPixelsAreUploadedAgain) {
