@@ -301,7 +301,7 @@ void Node::exitChildren() {
 void Node::pause() {
     paused_ = true;
     if (Director* d = liveDirector()) {
-        d->scheduler().pauseTarget(this);
+        d->scheduler().pauseKnownTarget(this);
         d->actionManager().pauseTarget(this);
     }
 }

@@ -142,6 +142,10 @@ void Scheduler::pauseTarget(const void* target) {
     obtain(target, true).paused = true;
 }
 
+void Scheduler::pauseKnownTarget(const void* target) {
+    if (Target* t = find(target)) t->paused = true;
+}
+
 void Scheduler::resumeTarget(const void* target) {
     if (Target* t = find(target)) t->paused = false;
 }

@@ -67,6 +67,9 @@ public:
     void unscheduleAll();
 
     void pauseTarget(const void* target);
+    // Pauses only a target the scheduler knows (nodes use this; they pass their pause state
+    // when they schedule, so nothing is kept for nodes that never schedule).
+    void pauseKnownTarget(const void* target);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 

@@ -15,6 +15,11 @@ void detail::registerService(ServiceDestroy destroy) {
     liveServices().push_back(destroy);
 }
 
+std::recursive_mutex& detail::serviceMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
 void resetServices() {
     // A service's destructor may create another one (it asks for a collaborator); keep
     // going until nothing is left.

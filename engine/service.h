@@ -10,13 +10,20 @@
 //
 // While a service is being destroyed, `T::current()` answers null, so destructors of
 // objects that the service releases can skip talking to it.
-#include <type_traits>
+//
+// `instance()` may be called from any thread (a worker handing work to the main thread
+// reaches the platform's queue through it): creation happens once, under a lock. Resetting
+// is for the main thread while no other thread uses the engine.
+#include <atomic>
+#include <mutex>
 
 namespace eng {
 
 namespace detail {
 using ServiceDestroy = void (*)();
 void registerService(ServiceDestroy destroy);
+// Held while a service is created; recursive, since creating one may create another.
+std::recursive_mutex& serviceMutex();
 }  // namespace detail
 
 // Destroys every live service, newest first.
@@ -26,26 +33,25 @@ template <class T>
 class Service {
 public:
     static T& instance() {
-        if (!slot_) {
-            slot_ = new T();
+        if (T* p = slot_.load(std::memory_order_acquire)) return *p;
+        std::lock_guard lock(detail::serviceMutex());
+        if (!slot_.load(std::memory_order_relaxed)) {
+            T* p = new T();
+            slot_.store(p, std::memory_order_release);
             detail::registerService(&destroy);
         }
-        return *slot_;
+        return *slot_.load(std::memory_order_relaxed);
     }
     // The live instance, or null when none exists (or it is being destroyed).
-    static T* current() { return slot_; }
+    static T* current() { return slot_.load(std::memory_order_acquire); }
 
 protected:
     Service() = default;
     ~Service() = default;
 
 private:
-    static void destroy() {
-        T* p = slot_;
-        slot_ = nullptr;
-        delete p;
-    }
-    static inline T* slot_ = nullptr;
+    static void destroy() { delete slot_.exchange(nullptr, std::memory_order_acq_rel); }
+    static inline std::atomic<T*> slot_{nullptr};
 };
 
 }  // namespace eng

@@ -106,3 +106,18 @@ TEST(Random, EngineDrawsGoThroughTheInstalledSource) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Services, ThreadsRacingForAFreshServiceShareOneInstance) {
+    eng::resetServices();
+    std::vector<eng::Platform*> seen(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &eng::Platform::instance(); });
+    for (auto& t : threads) t.join();
+    for (auto* p : seen) EXPECT_EQ(p, eng::Platform::current());
+    eng::resetServices();
+}
+
+}  // namespace
