@@ -27,6 +27,8 @@ void AudioPlayer::record(Record::Kind kind, AudioId id, const Play* play) {
         r.loop = play->loop;
         r.volume = play->volume;
     }
+    // The book keeps the recent calls only: a desktop session plays sounds for hours.
+    if (records_.size() >= kMaxRecords) records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
     records_.push_back(std::move(r));
 }
 

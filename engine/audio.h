@@ -84,7 +84,8 @@ public:
     // Test hook: ends a play as if its sound had run out.
     void finishForTest(AudioId id) { notifyFinished(id); }
 
-    // Every call so far, oldest first.
+    // The calls so far, oldest first; past kMaxRecords the oldest half is dropped.
+    static constexpr size_t kMaxRecords = 4096;
     const std::vector<Record>& records() const { return records_; }
     void clearRecords() { records_.clear(); }
 

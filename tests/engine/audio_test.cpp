@@ -34,6 +34,16 @@ TEST_F(AudioTest, PlayAnswersAnIdOrMinusOneForAMissingFile) {
               (AudioPlayer::Record{AudioPlayer::Record::Kind::Play, a, boom, true, 0.5f}));
 }
 
+TEST_F(AudioTest, TheBookOfCallsKeepsOnlyTheRecentOnes) {
+    AudioId last = kInvalidAudioId;
+    for (size_t i = 0; i < 3 * AudioPlayer::kMaxRecords; ++i) {
+        last = audio().play(boom);
+        audio().stop(last);
+    }
+    ASSERT_LE(audio().records().size(), AudioPlayer::kMaxRecords);
+    EXPECT_EQ(audio().records().back().id, last);
+}
+
 TEST_F(AudioTest, VolumePauseResumeAndStop) {
     AudioId id = audio().play(boom);
     audio().setVolume(id, 3.0f);
