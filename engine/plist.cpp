@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <pugixml.hpp>
 
 namespace eng {
@@ -37,6 +39,15 @@ std::optional<double> toReal(std::string_view s) {
     return v;
 }
 
+// A real as an integer: truncated toward zero, clamped to the integer range (a file may
+// hold 1e308 or nan, which a plain cast turns into undefined behaviour); nan reads 0.
+int64_t realToInteger(double r) {
+    if (std::isnan(r)) return 0;
+    if (r >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+    if (r <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+    return int64_t(r);
+}
+
 PlistValue convert(const pugi::xml_node& e, int depth);
 
 PlistValue convertDict(const pugi::xml_node& e, int depth) {
@@ -64,7 +75,7 @@ PlistValue convert(const pugi::xml_node& e, int depth) {
     if (name == "integer") {
         if (auto i = toInteger(e.text().get())) return PlistValue(*i);
         // Some tools write "12.0" as an integer; keep the number rather than drop it.
-        if (auto r = toReal(e.text().get())) return PlistValue(int64_t(*r));
+        if (auto r = toReal(e.text().get())) return PlistValue(realToInteger(*r));
         return PlistValue(int64_t(0));
     }
     if (name == "real") return PlistValue(toReal(e.text().get()).value_or(0.0));
@@ -126,12 +137,12 @@ int64_t PlistValue::asInt(int64_t fallback) const {
         case Type::Integer:
             return integer_;
         case Type::Real:
-            return int64_t(real_);
+            return realToInteger(real_);
         case Type::Boolean:
             return boolean_ ? 1 : 0;
         case Type::String:
             if (auto i = toInteger(string_)) return *i;
-            if (auto r = toReal(string_)) return int64_t(*r);
+            if (auto r = toReal(string_)) return realToInteger(*r);
             return fallback;
         default:
             return fallback;

@@ -231,9 +231,12 @@ void SkeletonNode::play(int index, Track& t, float dt) {
     }
     if (cur.loop) {
         // A long frame can complete several passes; report each one.
-        auto passes = long(std::floor(cur.time / cur.duration) - std::floor(before / cur.duration));
+        // In double, as a file may give a duration so short that the float quotient is inf.
+        double passes =
+            std::floor(double(cur.time) / cur.duration) - std::floor(double(before) / cur.duration);
         std::string name = cur.animation;
-        for (long i = 0; i < std::min(passes, 64L); ++i) emit(index, name, EventKind::Complete);
+        const long reported = passes > 0 ? long(std::min(passes, 64.0)) : 0;
+        for (long i = 0; i < reported; ++i) emit(index, name, EventKind::Complete);
         return;
     }
     if (before < cur.duration && cur.time >= cur.duration) {

@@ -1,5 +1,7 @@
 #include "engine/plist.h"
 
+#include <limits>
+
 #include "tests/engine/texture_test_support.h"
 
 namespace eng {
@@ -102,6 +104,27 @@ TEST(Plist, MangledDocumentsNeverBreakTheReader) {
         if (auto v = parsePlist(doc)) parsed += (*v)["frames"].size() + 1;
     });
     EXPECT_GT(parsed, 0u);
+}
+
+// Reals beyond the integer range (or nan), read as integers, clamp instead of overflowing.
+TEST(Plist, RealsOutsideTheIntegerRangeClampWhenReadAsIntegers) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max(), kMin = std::numeric_limits<int64_t>::min();
+    struct Case {
+        const char* element;
+        int64_t expected;
+    } cases[] = {
+        {"<real>1e308</real>", kMax},
+        {"<real>-1e308</real>", kMin},
+        {"<real>nan</real>", 0},
+        {"<real>-12.75</real>", -12},
+        {"<integer>99999999999999999999</integer>", kMax},
+        {"<string>-99999999999999999999</string>", kMin},
+    };
+    for (const Case& c : cases) {
+        auto doc = parsePlist(std::string("<plist><array>") + c.element + "</array></plist>");
+        ASSERT_TRUE(doc) << c.element;
+        EXPECT_EQ((*doc)[size_t(0)].asInt(), c.expected) << c.element;
+    }
 }
 
 }  // namespace

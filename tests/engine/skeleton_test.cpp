@@ -125,6 +125,19 @@ TEST_F(SkeletonTest, ALongFrameCompletesEveryPassOfALoop) {
     EXPECT_EQ(node->getCurrentAnimation(), "walk");
 }
 
+// A file may give a duration so short that a frame holds more passes than a float counts.
+TEST_F(SkeletonTest, ALoopFarShorterThanAFrameReportsAtMostSixtyFourPasses) {
+    auto blink = SkeletonNode::create(*SkeletonData::parse(R"({ "animations": { "blink": 1e-45 } })"));
+    int completes = 0;
+    blink->setListener([&](int, const std::string&, SkeletonNode::EventKind kind) {
+        completes += kind == SkeletonNode::EventKind::Complete;
+    });
+    blink->setAnimation(0, "blink", true);
+    blink->update(0.25f);
+    blink->update(0.25f);
+    EXPECT_EQ(completes, 128);
+}
+
 TEST_F(SkeletonTest, ItAdvancesOnlyWhileItsNodeRuns) {
     Director& director = Director::instance();
     node->setAnimation(0, "die", false);
