@@ -207,7 +207,9 @@ void CutsceneNode::update(float dt) {
     time_ += dt;
     const int last = frameCount_ - 1;
     // A small tolerance keeps a frame from being lost to float sums of dt.
-    int frame = std::min(last, int(std::floor(time_ * fps_ + 1e-4f)));
+    // Compared as a float first: a file's huge "fps" puts the frame beyond the int range.
+    const float at = std::floor(time_ * fps_ + 1e-4f);
+    const int frame = !(at < float(last)) ? last : at < 0 ? 0 : int(at);
     if (frame != frame_) apply(frame);
     if (frame == last) {
         playing_ = false;

@@ -97,6 +97,17 @@ TEST_F(CutsceneTest, PlaysOnceFromFrameZeroAndCallsBackAtTheLastFrame) {
     EXPECT_EQ(cut->getCurrentFrame(), 30);
 }
 
+// A huge frame rate puts the first update beyond the int range: it ends the scene instead.
+TEST_F(CutsceneTest, AHugeFrameRateReachesTheLastFrameOnTheFirstUpdate) {
+    auto cut = CutsceneNode::createFromText(R"(<cutscene frames="120" fps="7.7e26"><node/></cutscene>)");
+    ASSERT_TRUE(cut);
+    int calls = 0;
+    cut->play([&] { ++calls; });
+    cut->update(0.1f);
+    EXPECT_EQ(cut->getCurrentFrame(), 119);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(CutsceneTest, BrokenFilesGiveNothingAndMissingImagesKeepTheTree) {
     EXPECT_FALSE(CutsceneNode::createFromText("<scene/>"));
     EXPECT_FALSE(CutsceneNode::createFromText("not xml"));
