@@ -44,7 +44,9 @@ bool mlSlider::init(const std::string& bar, const std::string& progressBar, cons
 }
 
 void mlSlider::setProgress(float progress) {
-    setPercent(int(100 * progress));
+    // The tolerance forgives float noise only: a progress read back from the slider
+    // (0.53 is 52.99998 when multiplied) sets the same percent again.
+    setPercent(int(100 * progress + 1e-3f));
 }
 
 void mlSlider::setBarTexture(const std::string& name) {

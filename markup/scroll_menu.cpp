@@ -166,7 +166,11 @@ eng::Vec2 ScrollMenu::fitPositionByGrid() const {
     const eng::Size& area = scissorArea.size;
     const eng::Size& size = content->getContentSize();
     eng::Vec2 p = scrollAreaPos;
-    if (gridSize.width != 0 && allowScrollByX && p.x != area.width - size.width)
+    // The far end is never snapped away from, or the last column of a list running
+    // leftwards (offsets positive) could not be shown whole.
+    float farX = area.width - size.width;
+    if (gridSize.width < 0) farX = -farX;
+    if (gridSize.width != 0 && allowScrollByX && p.x != farX)
         p.x = -gridSize.width * std::trunc(-p.x / gridSize.width + 0.5f);
     float farY = area.height - size.height;
     if (gridSize.height < 0) farY = -farY;

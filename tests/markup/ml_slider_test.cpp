@@ -24,7 +24,8 @@ TEST_F(SliderTest, ProgressIsTheWholePercentAndOnlyTheDragCallsBack) {
         float progress;
         int percent;
     };
-    const Case cases[] = {{0.555f, 55}, {1, 100}, {0, 0}, {2, 100}, {-1, 0}};
+    const Case cases[] = {{0.555f, 55}, {0.53f, 53}, {0.59f, 59}, {0.999f, 99},
+                          {1, 100},     {0, 0},      {2, 100},    {-1, 0}};
     for (const Case& c : cases) {
         slider->setProgress(c.progress);
         EXPECT_EQ(slider->getPercent(), c.percent) << c.progress;

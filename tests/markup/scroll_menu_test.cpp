@@ -125,14 +125,35 @@ TEST_F(ScrollMenuTest, ScrollingMovesEveryClippedChildAndNeverAnAxisThatMayNotSc
 TEST_F(ScrollMenuTest, SnappingRoundsToTheGridExceptAtTheFarEnd) {
     fill(10);
     struct Case {
-        float offset, snapped;
+        eng::Vec2 offset, snapped;
     };
-    const Case cases[] = {{44, 30}, {46, 60}, {14, 0}, {200, 200}, {190, 180}};
-    for (const Case& c : cases) {
-        menu->scrollMoved(eng::Vec2(0, c.offset) - menu->getScrollAreaPos());
-        ASSERT_EQ(menu->getScrollAreaPos().y, c.offset);
-        EXPECT_EQ(menu->fitPositionByGrid().y, c.snapped) << c.offset;
-    }
+    const Case downwards[] = {{{0, 44}, {0, 30}},
+                              {{0, 46}, {0, 60}},
+                              {{0, 14}, {0, 0}},
+                              {{0, 200}, {0, 200}},
+                              {{0, 190}, {0, 180}}};
+    // Only x scrolls, over 230 points of overhang (not a whole number of columns).
+    const Case leftwards[] = {{{140, 0}, {100, 0}}, {{230, 0}, {230, 0}}, {{180, 0}, {200, 0}}};
+    const Case rightwards[] = {{{-140, 0}, {-100, 0}}, {{-230, 0}, {-230, 0}}};
+    auto check = [this](const auto& cases) {
+        for (const Case& c : cases) {
+            menu->scrollMoved(c.offset - menu->getScrollAreaPos());
+            ASSERT_EQ(menu->getScrollAreaPos(), c.offset);
+            EXPECT_EQ(menu->fitPositionByGrid(), c.snapped) << c.offset.x << ", " << c.offset.y;
+        }
+    };
+    check(downwards);
+    menu->scrollMoved(-menu->getScrollAreaPos());
+    menu->setAllowScrollByY(false);
+    menu->getContent()->setContentSize({430, 100});
+    menu->setGrisSize({-100, 30});
+    check(leftwards);
+    menu->scrollMoved(-menu->getScrollAreaPos());
+    menu->setGrisSize({100, 30});
+    check(rightwards);
+    menu->setAllowScrollByY(true);
+    menu->setGrisSize({200, -30});
+    menu->getContent()->setContentSize({200, 300});
     // The snap move overshoots, then settles in 0.2 s.
     menu->scrollMoved(eng::Vec2(0, 44) - menu->getScrollAreaPos());
     float before = centreOf(0).y;
