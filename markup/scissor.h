@@ -54,7 +54,7 @@ public:
     eng::Node* getChildByTag(int tag) const override {
         if (eng::Node* found = content->getChildByTag(tag)) return found;
         for (const auto& child : this->children_)
-            if (child->getTag() == tag && child != content) return child.get();
+            if (child->getTag() == tag && child.get() != content.get()) return child.get();
         return nullptr;
     }
     void removeChild(eng::Node* child, bool cleanup = true) override {
@@ -91,7 +91,7 @@ public:
 protected:
     eng::Node* ownChildByName(std::string_view name) const {
         for (const auto& child : this->children_)
-            if (child->getName() == name && child != content) return child.get();
+            if (child->getName() == name && child.get() != content.get()) return child.get();
         return nullptr;
     }
 
