@@ -8,11 +8,9 @@ class ImageManagerTest : public LoaderTest {
 protected:
     void SetUp() override {
         LoaderTest::SetUp();
-        std::string data = std::string(REDOUBT_SOURCE_DIR) + "/tests/engine/data/";
-        for (const char* name : {"tiny_sheet.plist", "tiny_sheet.png"})
-            std::filesystem::copy_file(data + name, root / name);
+        copyEngineFixtures({"tiny_sheet.plist", "tiny_sheet.png"});
         // A second sheet with the same frame names over the same texture.
-        std::filesystem::copy_file(data + std::string("tiny_sheet.plist"), root / "copy.plist");
+        std::filesystem::copy_file(root / "tiny_sheet.plist", root / "copy.plist");
     }
     ImageManager& images() { return ImageManager::shared(); }
 };

@@ -15,9 +15,7 @@ protected:
         image("s.png", 40, 20);
         image("d.png", 40, 20);
         image("wide.png", 80, 30);
-        for (const char* name : {"tiny_font.fnt", "tiny_font.png"})
-            std::filesystem::copy_file(std::string(REDOUBT_SOURCE_DIR) + "/tests/engine/data/" + name,
-                                       root / name);
+        copyEngineFixtures({"tiny_font.fnt", "tiny_font.png"});
     }
     // The paths played so far.
     std::vector<std::string> played() const {

@@ -44,9 +44,7 @@ TEST_F(SliderTest, ProgressIsTheWholePercentAndOnlyTheDragCallsBack) {
 }
 
 TEST_F(SliderTest, NodeFilesGiveEveryImageByFrameOrFile) {
-    std::string data = std::string(REDOUBT_SOURCE_DIR) + "/tests/engine/data/";
-    for (const char* name : {"tiny_sheet.plist", "tiny_sheet.png"})
-        std::filesystem::copy_file(data + name, root / name);
+    copyEngineFixtures({"tiny_sheet.plist", "tiny_sheet.png"});
     ImageManager::shared().load_plist("tiny_sheet.plist", "tiny");
     auto slider = loadText<mlSlider>(R"(<s type="slider" image="bar.png" progressimage="fill.png"
         imageN="tiny::walk_01.png" imageS="ball.png" percent="42.9"/>)");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +79,12 @@ protected:
         macros::clear();
         resetLogOnce();
         xmlLoader::clearFileCache();
+    }
+
+    // Copies files of the engine's test fixtures (tests/engine/data) into the resource root.
+    void copyEngineFixtures(std::initializer_list<const char*> names) {
+        std::filesystem::path data = std::filesystem::path(REDOUBT_SOURCE_DIR) / "tests/engine/data";
+        for (const char* name : names) std::filesystem::copy_file(data / name, root / name);
     }
 
     void write(const std::string& name, const std::string& text) {

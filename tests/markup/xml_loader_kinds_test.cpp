@@ -14,9 +14,7 @@ class KindProperties : public LoaderTest {
 protected:
     void SetUp() override {
         LoaderTest::SetUp();
-        std::string data = std::string(REDOUBT_SOURCE_DIR) + "/tests/engine/data/";
-        for (const char* name : {"tiny_sheet.plist", "tiny_sheet.png"})
-            std::filesystem::copy_file(data + name, root / name);
+        copyEngineFixtures({"tiny_sheet.plist", "tiny_sheet.png"});
         ImageManager::shared().load_plist("tiny_sheet.plist", "tiny");
     }
     template <class T>

@@ -18,7 +18,7 @@ namespace assetgen {
 
 namespace {
 
-struct FontSpec {
+struct FontRecipe {
     const char* path;  // without extension
     const char* face;  // file in the font folder
     const char* faceName;
@@ -41,18 +41,18 @@ struct Glyph {
     Image img;
 };
 
-bool makeFont(Pack& pack, const FontSpec& spec, const std::string& fontDir) {
-    std::ifstream in(fontDir + "/" + spec.face, std::ios::binary);
+bool makeFont(Pack& pack, const FontRecipe& recipe, const std::string& fontDir) {
+    std::ifstream in(fontDir + "/" + recipe.face, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        pack.fail("cannot read the font " + fontDir + "/" + spec.face);
+        pack.fail("cannot read the font " + fontDir + "/" + recipe.face);
         return false;
     }
-    float scale = stbtt_ScaleForPixelHeight(&info, spec.size);
+    float scale = stbtt_ScaleForPixelHeight(&info, recipe.size);
     int ascent, descent, gap;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    int ol = int(std::ceil(spec.outline));
+    int ol = int(std::ceil(recipe.outline));
     int base = int(std::lround(ascent * scale)) + ol;
     int lineHeight = int(std::lround((ascent - descent + gap) * scale)) + 2 * ol;
     int pad = ol + 2;
@@ -61,7 +61,7 @@ bool makeFont(Pack& pack, const FontSpec& spec, const std::string& fontDir) {
     std::vector<Glyph> glyphs;
     for (int cp : codepoints()) {
         if (stbtt_FindGlyphIndex(&info, cp) == 0) {
-            pack.fail(std::string("the font ") + spec.face + " has no glyph " + std::to_string(cp));
+            pack.fail(std::string("the font ") + recipe.face + " has no glyph " + std::to_string(cp));
             continue;
         }
         Glyph g;
@@ -77,10 +77,10 @@ bool makeFont(Pack& pack, const FontSpec& spec, const std::string& fontDir) {
                 for (int x = 0; x < g.w; x++) {
                     float inside = (sdf[y * g.w + x] - 128) / perPixel;
                     float t = std::clamp(float(base + g.yoff + y) / lineHeight, 0.f, 1.f);
-                    if (spec.outline > 0)
-                        g.img.over(x, y, spec.outlineColor,
-                                   std::clamp(inside + spec.outline + 0.5f, 0.f, 1.f));
-                    g.img.over(x, y, mix(spec.top, spec.bottom, t), std::clamp(inside + 0.5f, 0.f, 1.f));
+                    if (recipe.outline > 0)
+                        g.img.over(x, y, recipe.outlineColor,
+                                   std::clamp(inside + recipe.outline + 0.5f, 0.f, 1.f));
+                    g.img.over(x, y, mix(recipe.top, recipe.bottom, t), std::clamp(inside + 0.5f, 0.f, 1.f));
                 }
             stbtt_FreeSDF(sdf, nullptr);
         } else {
@@ -107,9 +107,9 @@ bool makeFont(Pack& pack, const FontSpec& spec, const std::string& fontDir) {
     for (const Glyph& g : glyphs)
         if (!g.img.empty()) page.blit(g.img, g.x, g.y);
 
-    std::string name = std::string(spec.path).substr(std::string(spec.path).rfind('/') + 1);
+    std::string name = std::string(recipe.path).substr(std::string(recipe.path).rfind('/') + 1);
     std::ostringstream fnt;
-    fnt << "info face=\"" << spec.faceName << "\" size=" << int(spec.size)
+    fnt << "info face=\"" << recipe.faceName << "\" size=" << int(recipe.size)
         << " bold=0 italic=0 charset=\"\" unicode=1"
         << " stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kSpace << "," << kSpace
         << " outline=" << ol << "\n"
@@ -121,8 +121,8 @@ bool makeFont(Pack& pack, const FontSpec& spec, const std::string& fontDir) {
         fnt << "char id=" << g.id << " x=" << g.x << " y=" << g.y << " width=" << g.w << " height=" << g.h
             << " xoffset=" << g.xoff << " yoffset=" << base + g.yoff << " xadvance=" << g.advance
             << " page=0 chnl=15\n";
-    pack.text(std::string(spec.path) + ".fnt", fnt.str(), spec.what);
-    pack.png(std::string(spec.path) + ".png", page, "page of " + name + ".fnt");
+    pack.text(std::string(recipe.path) + ".fnt", fnt.str(), recipe.what);
+    pack.png(std::string(recipe.path) + ".png", page, "page of " + name + ".fnt");
     return true;
 }
 
@@ -214,7 +214,7 @@ Image renderText(const std::string& utf8, const char* face, float px, Color top,
 
 void makeFonts(Pack& pack, const std::string& fontDir) {
     const Color ink = kInk, white = pal::white;
-    const FontSpec fonts[] = {
+    const FontRecipe fonts[] = {
         {"fonts/whitefont1", "DejaVuSans-Bold.ttf", "DejaVu Sans Bold", 32, 0, white, white, ink,
          "main font: white DejaVu Sans Bold 32 px, for tinting"},
         {"fonts/tallowfont2", "DejaVuSans-Bold.ttf", "DejaVu Sans Bold", 36, 3, white, hex(0xffe08a), ink,
@@ -227,7 +227,7 @@ void makeFonts(Pack& pack, const std::string& fontDir) {
          hex(0xf1f1f1), ink,
          "fallback outlined font: white DejaVu Sans Condensed Bold 28 px, 2 px dark outline"},
     };
-    for (const FontSpec& f : fonts) makeFont(pack, f, fontDir);
+    for (const FontRecipe& f : fonts) makeFont(pack, f, fontDir);
 }
 
 }  // namespace assetgen
