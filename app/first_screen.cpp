@@ -1,6 +1,6 @@
 #include "app/first_screen.h"
 
-#include "app/smart_scene.h"
+#include "markup/smart_scene.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "markup/image_manager.h"

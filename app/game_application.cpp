@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/config.h"
-#include "app/debug_ids.h"
+#include "markup/config.h"
+#include "markup/debug_ids.h"
 #include "app/first_screen.h"
 #include "app/main_thread_func.h"
 #include "app/registration.h"
-#include "app/resources.h"
-#include "app/smart_scene.h"
+#include "markup/resources.h"
+#include "markup/smart_scene.h"
 #include "app/splash_scene.h"
 #include "board/level_params.h"
 #include "board/score_by_time.h"

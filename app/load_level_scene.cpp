@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "app/resources.h"
+#include "markup/resources.h"
 #include "battle_ui/game_scene.h"
 #include "engine/director.h"
 #include "engine/file_service.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/layer_loader.h"
-#include "app/smart_scene.h"
+#include "markup/smart_scene.h"
 #include "board/game_mode.h"
 #include "markup/node_ext.h"
 

@@ -1,7 +1,7 @@
 #include "app/splash_scene.h"
 
 #include "app/first_screen.h"
-#include "app/resources.h"
+#include "markup/resources.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/platform.h"

@@ -3,7 +3,7 @@
 //
 // For now it is an empty scene with an empty main layer, so the loading scene can push it
 // and the flow around a battle can run; the scene with its layers and board replaces this.
-#include "app/smart_scene.h"
+#include "markup/smart_scene.h"
 #include "board/game_mode.h"
 #include "markup/node_ext.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/config.h"
+#include "markup/config.h"
 #include "engine/file_service.h"
 #include "engine/service.h"
 #include "fuzz/driver/fuzz_support.h"

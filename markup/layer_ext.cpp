@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/smart_scene.h"
+#include "markup/smart_scene.h"
 #include "engine/action_transform.h"
 #include "engine/director.h"
 #include "engine/platform.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/debug_ids.h"
+#include "markup/debug_ids.h"
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/load_level_scene.h"

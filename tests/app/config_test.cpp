@@ -1,6 +1,6 @@
-#include "app/config.h"
+#include "markup/config.h"
 
-#include "app/debug_ids.h"
+#include "markup/debug_ids.h"
 #include "launch_fixture.h"
 #include "markup/macros.h"
 

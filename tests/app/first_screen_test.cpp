@@ -6,7 +6,7 @@
 
 #include "app/first_screen.h"
 #include "app/game_application.h"
-#include "app/smart_scene.h"
+#include "markup/smart_scene.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/service.h"

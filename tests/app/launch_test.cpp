@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "app/config.h"
-#include "app/resources.h"
-#include "app/smart_scene.h"
+#include "markup/config.h"
+#include "markup/resources.h"
+#include "markup/smart_scene.h"
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/file_service.h"

@@ -4,7 +4,7 @@
 #include <stb_image_write.h>
 
 #include "app/first_screen.h"
-#include "app/smart_scene.h"
+#include "markup/smart_scene.h"
 #include "engine/director.h"
 #include "launch_fixture.h"
 #include "markup/image_manager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/smart_scene.h"
+#include "markup/smart_scene.h"
 #include "engine/director.h"
 #include "markup/layer_ext.h"
 #include "tests/markup/xml_loader_fixture.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "markup/config.h"
 #include "app/game_application.h"
 #include "engine/director.h"
 #include "engine/file_service.h"

@@ -15,9 +15,7 @@
 //
 // A push may wait for its shade (`waitShadow`): an empty placeholder is pushed at once and
 // the layer takes its place when the shade has faded in.
-//
-// The whole scene lives in this header: node extensions of the markup layer (LayerExt) push
-// onto it, and that library links below the application.
+
 #include <algorithm>
 #include <deque>
 #include <string>

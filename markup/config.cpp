@@ -1,4 +1,4 @@
-#include "app/config.h"
+#include "markup/config.h"
 
 #include <pugixml.hpp>
 

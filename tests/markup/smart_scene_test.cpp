@@ -1,4 +1,4 @@
-#include "app/smart_scene.h"
+#include "markup/smart_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "app/debug_ids.h"
+#include "markup/debug_ids.h"
 
 #include <cstdlib>
 #include <string_view>
 
-#include "app/config.h"
+#include "markup/config.h"
 #include "engine/director.h"
 #include "markup/split.h"
 
