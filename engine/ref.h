@@ -58,12 +58,13 @@ public:
     }
 
     T* get() const { return p_; }
+    T* ptr() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
     bool operator==(const T* o) const { return p_ == o; }
-    void reset() { *this = RefPtr(); }
+    void reset(T* p = nullptr) { *this = RefPtr(p); }
 
 private:
     T* p_ = nullptr;
