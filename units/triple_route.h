@@ -9,13 +9,12 @@
 #include "engine/types.h"
 
 // Which lane of a route a creep follows. The numbers are stored in level files and the
-// duel protocol.
-enum RouteSubType : int {
-    kRouteSubTypeRandom = -1,  // one of the route's lanes, drawn when the creep is made
-    kRouteSubTypeMain = 0,
-    kRouteSubTypeLeft = 1,
-    kRouteSubTypeRight = 2,
-};
+// duel protocol; the unit keeps its lane as the same plain integer.
+using RouteSubType = int;
+inline constexpr RouteSubType kRouteSubTypeRandom = -1;  // one of the route's lanes, drawn when the creep is made
+inline constexpr RouteSubType kRouteSubTypeMain = 0;
+inline constexpr RouteSubType kRouteSubTypeLeft = 1;
+inline constexpr RouteSubType kRouteSubTypeRight = 2;
 
 // "random" and "-1" give random, "main" 0, "left" 1, "right" 2; any other text random.
 RouteSubType strToRouteSubType(std::string_view text);

@@ -1,0 +1,210 @@
+#pragma once
+// The model of one battle: the units on the map in two parties, the creep routes, the wave
+// generator, the level's named events, the preset units, and the bookkeeping of the result.
+//
+// The board draws nothing; everything visible goes through the `BoardLayer` set with
+// `setLayer`, which must be set before `loadLevel`. Level numbers are 0-based. A board is
+// loaded once; a new battle makes a new board.
+//
+// Level file ("ini/maps/map<N>.xml", "ini/maps/online_<N>.xml" in the duel): the root's
+// children "routes", "towerplaces", "events", the units section, the waves section and the
+// parameters section (names by mode: normal "normal"/"waves"/"units", hard
+// "hard"/"waves_hard"/"units_hard", survival "survival"/"waves_survival"/"units", duel as
+// normal). A missing units section falls back to "units", a missing parameters section to
+// the root itself. Route numbers become positions in ascending number order, and creeps
+// name routes by position.
+#include <list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "board/board_layer.h"
+#include "board/finish_level_params.h"
+#include "board/game_mode.h"
+#include "board/skill_params.h"
+#include "board/tower_place_def.h"
+#include "board/wave_generator.h"
+#include "engine/ref.h"
+#include "markup/event_base.h"
+#include "markup/intrusive_ptr.h"
+#include "markup/observer.h"
+#include "units/triple_route.h"
+#include "units/unit_board.h"
+
+class Unit;
+
+class GameBoard : public eng::Ref, public UnitBoard {
+public:
+    enum UnitParty : int { kPartyCreeps = 1, kPartyDefenders = 2 };
+    using UnitList = std::vector<IntrusivePtr<Unit>>;
+    using FinishObservers = ObServer<GameBoard, void(bool stars)>;
+    using PresetUnits = std::list<std::pair<float, IntrusivePtr<Unit>>>;
+
+    static IntrusivePtr<GameBoard> create();
+    GameBoard();
+    ~GameBoard() override;
+
+    // --- attachment
+    void setLayer(BoardLayer* layer) { gameLayer_ = layer; }
+    BoardLayer* getGameLayer() const { return gameLayer_; }
+    GameMode getGameMode() const { return gameMode_; }
+    int getCurrentLevelIndex() const { return levelIndex_; }
+    const std::map<std::string, SkillParams::Params>& getSkillParams() const { return skillParams_; }
+    float getDistanceToRoad() const { return distanceToRoad_; }
+    bool getWaitAfterLose() const { return waitAfterLose_; }
+    void setWaitAfterLose(bool wait) override { waitAfterLose_ = wait; }
+    virtual const std::vector<TripleRoute>& getCreepsRoutes() const { return creepsRoutes_; }
+    virtual void setCreepsRoutes(const std::vector<TripleRoute>& routes) { creepsRoutes_ = routes; }
+
+    // --- loading
+    void loadLevel(int levelIndex, GameMode mode);
+    virtual void onLoadFinished() {}
+    void loadLevelParams(const pugi::xml_node& node);
+    void loadRoutes(std::map<int, TripleRoute>& routes, const pugi::xml_node& node);
+    void loadRoute(std::vector<eng::Vec2>& points, const pugi::xml_node& node);
+    void loadTowerPlaces(std::vector<TowerPlaseDef>& places, const pugi::xml_node& node);
+    void loadEvents(std::map<std::string, EventsList>& events, const pugi::xml_node& node);
+    void loadUnits(PresetUnits& units, const pugi::xml_node& node, const std::map<int, TripleRoute>& routes);
+    // Places the preset units whose delay has run out.
+    void createPreloadedUnits(float dt);
+    // Runs the level's event list of that name on the layer's event runner.
+    void runEvent(const std::string& name);
+    // Resets the board when its layer goes away.
+    void clear();
+
+    // --- the frame and the game
+    void update(float dt);
+    void startGame();
+    void lockUnits() { ++lockCount_; }
+    void unlockUnits();
+    void addUnit(const IntrusivePtr<Unit>& unit) override;
+    bool checkWaveFinished();
+    virtual bool checkGameFinished();
+    virtual bool isGameStarted() const { return gameStarted_; }
+    virtual void onFinishGame(bool victory) {}
+    virtual bool isDeathUnit(Unit* unit);
+    virtual void dispatchDeathUnits() {}
+    void refreshTargetsForTowers(float dt) {}
+    void updateSkills(float dt) {}
+
+    // --- waves
+    WaveGenerator& getWaveGenerator() { return waveGenerator_; }
+    virtual void onPredelayWave(const WaveInfo& wave, float delay);
+    virtual void onStartWave(const WaveInfo& wave);
+    virtual void onFinishWave();
+    virtual void onFinishWaves();
+    void pauseWaves() {}
+    void resumeWaves() { waveGenerator_.resume(); }
+    IntrusivePtr<Unit> createCreep(const std::string& name, RouteSubType subType, unsigned routeIndex);
+    IntrusivePtr<Unit> createCreep(const std::string& name, const std::vector<eng::Vec2>& points,
+                                   const eng::Vec2& position);
+    IntrusivePtr<Unit> buildCreep(const std::string& name);
+    // The lane a creep of `layer` takes; resolves a random `subType`. Empty when the level
+    // has no route of that layer.
+    std::vector<eng::Vec2> getRandomRoute(int layer, unsigned routeIndex, RouteSubType& subType);
+    // The route nearest to the point and closer than `distance` (which receives the
+    // distance); an empty route when none.
+    TripleRoute getRoute(int layer, const eng::Vec2& point, float& distance, bool skipHeroRoutes) const;
+    void event_startwave(int waveIndex);
+
+    // --- score and health (the counters come later; the board keeps the plain values)
+    virtual void addLevelScore(int score) {}
+    virtual void subHealth(int lives) { health_ -= lives; }
+    virtual void setStartScore(int score) { startScore_ = score; }
+    virtual void setStartHealth(int lives) {
+        startHealthValue_ = lives;
+        health_ = lives;
+    }
+    int getStartHealth() const override { return startHealthValue_; }
+    void setHealth(int lives) override { health_ = lives; }
+    int getHealth() const { return health_; }
+    int getStartScore() const { return startScore_; }
+    const int* getStarThresholds() const { return starThresholds_; }
+    FinishLevelParams& getFinishParams() { return finishParams_; }
+    FinishObservers& finishObservers() { return finishObservers_; }
+
+    // --- parties
+    const UnitList& getParty(UnitParty party);
+    const UnitList& getDyingUnits() const { return dyingUnits_; }
+    const PresetUnits& getPresetUnits() const { return presetUnits_; }
+    const std::map<std::string, EventsList>& getEvents() const { return events_; }
+    bool isAllWavesDone() const { return allWavesDone_; }
+    bool isGameFinished() const { return gameFinished_; }
+    bool isSomeWaveFinished() const { return someWaveFinished_; }
+
+    // --- hooks filled by later parts of the battle and by the duel
+    virtual void createHeroes() {}
+    virtual void onConnectionChanged(bool connected) {}
+    virtual void online_onGameStarted() {}
+    virtual void online_onGameFinished(bool victory) {}
+    virtual void online_onWaveWasStarted() {}
+    virtual void online_onCreepWasCreated(Unit* creep) {}
+    void checkDefaultBonusesItems() {}
+
+    // --- UnitBoard
+    bool updateUnitSkills(Unit* unit, float dt) override { return false; }
+    void onDamage(Unit* attacker, Unit* target, float damage) override {}
+    void onKill(Unit* attacker, Unit* target) override;
+    void death(Unit* unit) override;
+    void applyDamageBySector(Unit* shooter) override {}
+    void createEffect(Unit* attacker, Unit* target, const std::string& description) override;
+    void addObject(eng::Node* node, int zOrder) override;
+    void removeObject(eng::Node* node) override;
+    void getTargetsByRadius(Unit* unit, std::vector<IntrusivePtr<Unit>>& out, const eng::Vec2& center,
+                            float radius) override {}
+    IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2& point, float lifetime,
+                                             int count) override {
+        return nullptr;
+    }
+    bool checkPointOnRoute(const eng::Vec2& point, float maxDistance, int layer) const override;
+    void shake(float intensity) override;
+
+    // The multiplier of every point read from a level file.
+    static constexpr float kDesignScale = 1.0f;
+
+private:
+    // Section names per mode: parameters, waves, units; the suffix of wave-start events.
+    struct ModeSections {
+        const char* params;
+        const char* waves;
+        const char* units;
+        const char* eventSuffix;
+    };
+    static ModeSections sectionsFor(GameMode mode);
+    void placeUnit(const IntrusivePtr<Unit>& creep);
+
+    FinishObservers finishObservers_;
+    int lockCount_ = 0;
+    std::map<int, UnitList> pendingUnits_;
+    std::map<int, UnitList> parties_;
+    UnitList dyingUnits_;
+    UnitList heroes_;
+    std::vector<TripleRoute> creepsRoutes_;
+    FinishLevelParams finishParams_;
+    GameMode gameMode_ = kGameModeNormal;
+    int levelIndex_ = 0;
+    float distanceToRoad_ = 0;
+    std::map<std::string, SkillParams::Params> skillParams_;
+    bool waitAfterLose_ = false;
+    BoardLayer* gameLayer_ = nullptr;
+    WaveGenerator waveGenerator_;
+    bool gameStarted_ = false;
+    bool allWavesDone_ = false;
+    bool gameFinished_ = false;
+    bool someWaveFinished_ = false;
+    int starThresholds_[3] = {0, 0, 0};
+    double startTime_ = 0;
+    std::vector<std::pair<IntrusivePtr<Unit>, float>> activeSkillUnits_;
+    std::map<std::string, EventsList> events_;
+    PresetUnits presetUnits_;
+    eng::Size mapSize_;
+    int startHealthValue_ = 0;
+    int health_ = 0;
+    int startScore_ = 0;
+    float targetRefreshTimer_ = 0;
+    float targetRefreshInterval_ = 0.1f;
+    std::vector<std::string> excluded_;
+};

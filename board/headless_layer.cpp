@@ -1,0 +1,165 @@
+#include "board/headless_layer.h"
+
+#include <cmath>
+
+#include "board/game_board.h"
+#include "engine/file_service.h"
+#include "engine/image.h"
+#include "markup/config.h"
+#include "markup/values.h"
+#include "markup/xml_loader.h"
+#include "units/unit.h"
+
+namespace {
+// A click this close to a place (in the squeezed ellipse) finds it.
+constexpr float kTowerPlaceRadius = 50;
+
+bool checkRadiusByEllipse(const eng::Vec2& a, const eng::Vec2& b, float radius) {
+    float iso = Config::shared().get<float>("isometricValue");
+    float dx = a.x - b.x;
+    float dy = std::fabs(a.y - b.y) * iso;
+    return dx * dx + dy * dy <= radius * radius;
+}
+
+int zOrderByY(const eng::Node* node) {
+    return int(-node->getPositionY());
+}
+}  // namespace
+
+HeadlessLayer::HeadlessLayer(GameBoard* board, WaveCall mode)
+    : board_(board), mode_(mode), runner_(NodeExt_::create()), objects_(eng::make<eng::Node>()) {
+    runner_->setName("gamelayer");
+    objects_->setName("objects");
+    runner_->addChild(objects_.get(), 1);
+}
+
+HeadlessLayer::~HeadlessLayer() = default;
+
+void HeadlessLayer::update(float dt) {
+    if (board_) board_->update(dt);
+    if (icons_.empty()) return;
+    switch (mode_) {
+        case WaveCall::kNow:
+            startWave(icons_.front());
+            break;
+        case WaveCall::kManual:
+            break;
+        case WaveCall::kTimer:
+            for (Icon& icon : icons_) {
+                if (icon.clock.getTotal() <= 0 || icon.clock.update(dt)) {
+                    startWave(icon);
+                    break;
+                }
+            }
+            break;
+    }
+}
+
+bool HeadlessLayer::callWave() {
+    if (icons_.empty()) return false;
+    startWave(icons_.front());
+    return true;
+}
+
+void HeadlessLayer::startWave(const Icon& icon) {
+    earlyCallGold_ += earlyCallBonus(earlyCallBonusMaximum_, icon.clock.getElapsed(), icon.clock.getTotal());
+    icons_.clear();
+    if (board_) board_->resumeWaves();
+}
+
+void HeadlessLayer::loadLevel(int levelIndex, const pugi::xml_node& root) {
+    readMapSize(levelIndex, root);
+    for (pugi::xml_node element : root.child("decorations").children()) {
+        if (element.type() != pugi::node_element) continue;
+        IntrusivePtr<eng::Node> decoration = eng::make<eng::Node>();
+        decoration->setName(element.name());
+        decoration->setPosition(element.attribute("x").as_float(0), element.attribute("y").as_float(0));
+        int z = int(element.attribute("z").as_float(0));
+        objects_->addChild(decoration.get(), z != 0 ? z : zOrderByY(decoration.get()));
+        decorations_.push_back(decoration);
+    }
+    pugi::xml_node params =
+        root.child(board_ && board_->getGameMode() == kGameModeNormal ? "normal" : "hard");
+    if (!params) params = root;
+    waveCooldown_ = params.attribute("wave_cooldown").as_float(20);
+    readGameParams();
+    if (board_) board_->startGame();
+}
+
+void HeadlessLayer::readMapSize(int levelIndex, const pugi::xml_node& root) {
+    std::string background = root.attribute("bg").as_string();
+    if (background.empty()) background = "images/maps/map" + intToStr(levelIndex + 1) + ".jpg";
+    std::vector<uint8_t> bytes;
+    if (eng::FileService::instance().readBytes(background, bytes)) {
+        if (auto info = eng::readImageInfo(bytes)) {
+            mapSize_ = eng::Size(float(info->width), float(info->height));
+            return;
+        }
+    }
+    mapSize_ = strToSize(Config::shared().get("levelMapSize"));
+}
+
+void HeadlessLayer::readGameParams() {
+    pugi::xml_document doc;
+    if (!xmlLoader::parseNodeFile("ini/gameparams.xml", doc)) return;
+    for (pugi::xml_node entry : doc.document_element().children()) {
+        if (std::string_view(entry.attribute("name").as_string()) == "max_score_for_start_wave")
+            earlyCallBonusMaximum_ = unsigned(std::max(0, entry.attribute("value").as_int(0)));
+    }
+}
+
+IntrusivePtr<eng::Node> HeadlessLayer::addTowerPlace(const TowerPlaseDef& place) {
+    if (getTowerPlaceIndex(place.position) >= 0) return nullptr;
+    IntrusivePtr<eng::Node> node = eng::make<eng::Node>();
+    node->setName("towerplace" + intToStr(int(places_.size())));
+    node->setPosition(place.position);
+    places_.push_back(node);
+    addObject(node.get(), 0);
+    return node;
+}
+
+int HeadlessLayer::getTowerPlaceIndex(const eng::Vec2& position) const {
+    int best = -1;
+    float bestDistance = 999999;
+    for (size_t i = 0; i < places_.size(); ++i) {
+        const eng::Vec2& at = places_[i]->getPosition();
+        if (!checkRadiusByEllipse(position, at, kTowerPlaceRadius)) continue;
+        float distance = position.distance(at);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+void HeadlessLayer::addObject(eng::Node* node, int zOrder) {
+    if (!node) return;
+    if (node->getParent()) node->removeFromParent(false);
+    objects_->addChild(node, zOrder != 0 ? zOrder : zOrderByY(node));
+}
+
+void HeadlessLayer::removeObject(eng::Node* node) {
+    if (node && node->getParent() == objects_.get()) objects_->removeChild(node);
+}
+
+std::vector<eng::Node*> HeadlessLayer::getDecorations(const std::string& name) const {
+    std::vector<eng::Node*> found;
+    for (const auto& decoration : decorations_)
+        if (decoration->getName() == name) found.push_back(decoration.get());
+    return found;
+}
+
+void HeadlessLayer::onStartWave(const WaveInfo& wave) {
+    notes_.push_back("onStartWave " + intToStr(wave.index));
+}
+
+void HeadlessLayer::onCreateUnit(Unit* unit) {
+    notes_.push_back("onCreateUnit " + unit->getName());
+}
+
+void HeadlessLayer::createIconForWave(const TripleRoute::Points& lane, const WaveInfo& wave, int routeType,
+                                      const std::vector<std::string>& texts, float delay) {
+    icons_.push_back({WaveIconClock(delay, waveCooldown_), lane.empty() ? eng::Vec2() : lane.front()});
+    notes_.push_back("createIconForWave " + intToStr(wave.index) + " " + floatToStr(delay));
+}

@@ -1,0 +1,96 @@
+#pragma once
+// A battle layer that draws nothing: tests, the automatic player and replays run a board
+// on it.
+//
+// It keeps tower places with the battle layer's hit rule (a click within the ellipse of
+// radius 50, squeezed by "isometricValue", finds a place), names and positions of
+// decorations, the units in an objects node ordered by y, and the map size taken from the
+// background image's header (else the configuration's "levelMapSize"). Its event runner is
+// a plain node extension holding the objects node. At the end of `loadLevel` it starts the
+// board's game, as the battle layer does.
+//
+// Wave icons are called as the head-up display would (`kTimer`: each icon's countdown runs
+// and calls the wave when full; an icon without countdown, the first wave's, is called at
+// once, as a player does), at once (`kNow`), or only by `callWave` (`kManual`). Every call
+// pays the early-call bonus the display would pay; the layer adds it up.
+#include <string>
+#include <vector>
+
+#include "board/board_layer.h"
+#include "board/wave_call.h"
+#include "markup/node_ext.h"
+
+class GameBoard;
+
+class HeadlessLayer : public BoardLayer {
+public:
+    enum class WaveCall { kTimer, kNow, kManual };
+
+    explicit HeadlessLayer(GameBoard* board, WaveCall mode = WaveCall::kTimer);
+    ~HeadlessLayer() override;
+
+    // One frame: the board, then the wave icons.
+    void update(float dt);
+    // Calls the waiting wave from its first icon; false when no icon waits.
+    bool callWave();
+    unsigned getEarlyCallGold() const { return earlyCallGold_; }
+    unsigned getEarlyCallBonusMaximum() const { return earlyCallBonusMaximum_; }
+    float getWaveCooldown() const { return waveCooldown_; }
+    size_t getWaveIconCount() const { return icons_.size(); }
+
+    eng::Node* getObjectsNode() const { return objects_.get(); }
+    const std::vector<IntrusivePtr<eng::Node>>& getTowerPlaces() const { return places_; }
+    // The nearest place that answers a click at the position; -1 when none.
+    int getTowerPlaceIndex(const eng::Vec2& position) const;
+    const std::vector<std::string>& getExcludedTowers() const { return excluded_; }
+    // What the board told the layer, one line per notification ("startGame",
+    // "onStartWave 2", "onCreateUnit name", ...).
+    const std::vector<std::string>& notes() const { return notes_; }
+
+    // --- BoardLayer
+    void excludeTower(const std::string& name) override { excluded_.push_back(name); }
+    void loadLevel(int levelIndex, const pugi::xml_node& root) override;
+    eng::Size getMapSize() const override { return mapSize_; }
+    IntrusivePtr<eng::Node> addTowerPlace(const TowerPlaseDef& place) override;
+    void addObject(eng::Node* node, int zOrder) override;
+    void removeObject(eng::Node* node) override;
+    void createEffect(Unit* target, Unit* source, const std::string& name) override {}
+    void shake(float intensity) override {}
+    std::vector<eng::Node*> getDecorations(const std::string& name) const override;
+    void startGame() override { notes_.push_back("startGame"); }
+    void onFirstWave() override { notes_.push_back("onFirstWave"); }
+    void onStartWave(const WaveInfo& wave) override;
+    void onWaveFinished() override {}
+    void onCreateUnit(Unit* unit) override;
+    void onDeathUnit(Unit* unit) override {}
+    void onDeathCanceled(Unit* unit) override {}
+    void onFinishGame(FinishLevelParams* params) override { notes_.push_back("onFinishGame"); }
+    void onLevelFinished(const FinishLevelParams& params) override {}
+    bool hasWaveIcons() const override { return true; }
+    void createIconForWave(const TripleRoute::Points& lane, const WaveInfo& wave, int routeType,
+                           const std::vector<std::string>& texts, float delay) override;
+    NodeExt* getEventRunner() override { return runner_.get(); }
+
+private:
+    struct Icon {
+        WaveIconClock clock;
+        eng::Vec2 position;
+    };
+    void readMapSize(int levelIndex, const pugi::xml_node& root);
+    void readGameParams();
+    void startWave(const Icon& icon);
+
+    GameBoard* board_;
+    WaveCall mode_;
+    IntrusivePtr<NodeExt_> runner_;
+    IntrusivePtr<eng::Node> objects_;
+    std::vector<IntrusivePtr<eng::Node>> places_;
+    std::vector<IntrusivePtr<eng::Node>> decorations_;
+    std::vector<std::string> excluded_;
+    std::vector<Icon> icons_;
+    std::vector<std::string> notes_;
+    eng::Size mapSize_;
+    float waveCooldown_ = 20;
+    unsigned earlyCallBonusMaximum_ = 0;
+    unsigned earlyCallGold_ = 0;
+};

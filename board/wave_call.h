@@ -1,0 +1,38 @@
+#pragma once
+// Calling the next wave: the wave icon's countdown and the early-call bonus, without any
+// drawing, so the head-up display, the headless layer and the automatic player share one
+// economy.
+//
+// An icon has a total time (the wave's announcement delay) and the level's wave cooldown.
+// It shows once its elapsed time passes min(total, cooldown); from then on its sweep fills
+// over `total` seconds and the icon calls the wave itself when full. An icon with total 0
+// fills at once and waits for the player.
+
+// The elapsed time after which the icon shows.
+float waveIconShowThreshold(float total, float cooldown);
+
+// Gold for calling the wave at `elapsed` of `total`: the maximum at the start, nothing at
+// the end, and nothing when total is 0.001 s or less.
+unsigned earlyCallBonus(unsigned maximum, float elapsed, float total);
+
+class WaveIconClock {
+public:
+    WaveIconClock(float total, float cooldown)
+        : total_(total), threshold_(waveIconShowThreshold(total, cooldown)) {}
+
+    // One frame; true when the icon calls the wave itself in it.
+    bool update(float dt);
+    // The icon has become visible.
+    bool isShown() const { return shown_; }
+    float getElapsed() const { return elapsed_; }
+    float getTotal() const { return total_; }
+    // Lowers the elapsed time to the show threshold (icons shown again after a wave).
+    void setActive();
+
+private:
+    float total_;
+    float threshold_;
+    float elapsed_ = 0;
+    float sweep_ = 0;  // seconds the sweep has filled since the icon showed
+    bool shown_ = false;
+};

@@ -1,0 +1,87 @@
+#pragma once
+// A battle on the headless layer: the level and unit files of tests/board/data in a
+// content folder of the test's own, a fixed seed, and reports that are written down.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/board_reports.h"
+#include "board/game_board.h"
+#include "board/headless_layer.h"
+#include "markup/config.h"
+#include "markup/random.h"
+#include "tests/markup/node_ext_fixture.h"
+#include "units/unit.h"
+
+class RecordingReports : public BoardReports {
+public:
+    void logEvent(unsigned sinks, const ParamCollection& params) override {
+        events.push_back(params.get("event") + " " + std::to_string(sinks) + " level=" + params.get("level") +
+                         " mode=" + params.get("mode") +
+                         (params.get("waveindex").empty() ? "" : " wave=" + params.get("waveindex")));
+    }
+    void processAchievement(const std::string& name, int count) override {
+        achievements.push_back(name + " " + std::to_string(count));
+    }
+    void fixLeaderboard(int levelIndex, int value) override {
+        leaderboard.push_back(std::to_string(levelIndex) + ":" + std::to_string(value));
+    }
+    void onStartPlay() override { ++startPlays; }
+    void onLevelFinish(int, bool) override {}
+
+    std::vector<std::string> events, achievements, leaderboard;
+    int startPlays = 0;
+};
+
+// The game books its unit type at launch; the tests book the plain unit.
+inline IntrusivePtr<Unit> makePlainUnit() {
+    return Unit::create(nullptr, "", "");
+}
+
+class BoardTest : public NodeExtTest {
+protected:
+    void SetUp() override {
+        NodeExtTest::SetUp();
+        std::filesystem::copy(
+            std::filesystem::path(REDOUBT_SOURCE_DIR) / "tests/board/data", root,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        Factory::shared().bookPointer<Unit, &makePlainUnit>("unit");
+        Config::shared().set("isometricValue", "1");
+        seedRandom(1);
+        setBoardReports(&reports);
+    }
+    void TearDown() override {
+        setBoardReports(nullptr);
+        layer.reset();
+        board.reset();
+        NodeExtTest::TearDown();
+    }
+
+    // A board on a headless layer, loaded with level `index` in `mode`.
+    GameBoard& load(int index = 0, GameMode mode = kGameModeNormal,
+                    HeadlessLayer::WaveCall call = HeadlessLayer::WaveCall::kNow) {
+        board = GameBoard::create();
+        layer = std::make_unique<HeadlessLayer>(board.get(), call);
+        board->setLayer(layer.get());
+        board->loadLevel(index, mode);
+        return *board;
+    }
+    // Level 1 with one earth route of three lanes and the given waves section.
+    void writeWaves(const std::string& waves, const std::string& routes = "") {
+        write("ini/maps/map1.xml", "<level><routes>" +
+                                       (routes.empty() ? std::string(R"(<r name="0">
+            <main><p x="0" y="0"/><p x="10000" y="0"/></main>
+            <left><p x="0" y="10"/><p x="10000" y="10"/></left>
+            <right><p x="0" y="-10"/><p x="10000" y="-10"/></right></r>)")
+                                                       : routes) +
+                                       "</routes>" + waves + "</level>");
+    }
+    void frames(int count, float dt = 0.1f) {
+        for (int i = 0; i < count; ++i) layer->update(dt);
+    }
+    size_t creeps() { return board->getParty(GameBoard::kPartyCreeps).size(); }
+
+    IntrusivePtr<GameBoard> board;
+    std::unique_ptr<HeadlessLayer> layer;
+    RecordingReports reports;
+};
