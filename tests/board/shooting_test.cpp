@@ -1,0 +1,79 @@
+// The board's side of shooting: bullets leave their party when they are done, sector
+// damage strikes the shooter's enemies, units are found by radius.
+#include <gtest/gtest.h>
+
+#include "tests/board/board_fixture.h"
+#include "units/bullet.h"
+
+namespace {
+class BoardShootingTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        write("ini/units/bullet.xml", R"(<unit velocity="200" radius="5">
+            <machine_unit start_state="readyfire">
+                <transitions><readyfire die="death"/><death stop="sleep"/></transitions>
+                <params><state_readyfire havetarget="no"/><state_death duration="0.1"/></params>
+            </machine_unit></unit>)");
+        load();
+    }
+    IntrusivePtr<Unit> placed(const std::string& file, eng::Vec2 position) {
+        auto unit = Unit::create(board.get(), "ini/units", file);
+        unit->setPosition(position);
+        board->addUnit(unit);
+        return unit;
+    }
+    bool inParty(GameBoard::UnitParty party, const Unit* unit) {
+        for (const auto& held : board->getParty(party))
+            if (held.get() == unit) return true;
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(BoardShootingTest, ABulletLeavesItsPartyWhenItsDeathEndsHitOrMiss) {
+    for (float walk : {0.0f, 80.0f}) {
+        auto creep = placed("creep.xml", {300, 300});
+        auto tower = placed("tower.xml", {200, 300});
+        auto bullet =
+            Bullet::create(board.get(), "ini/units/bullet.xml", tower.get(), creep.get(), 0, {200, 300});
+        ASSERT_TRUE(bullet);
+        board->addUnit(IntrusivePtr<Unit>(bullet.get()));
+        ASSERT_TRUE(inParty(GameBoard::kPartyDefenders, bullet.get()));
+        creep->setPosition({300 + walk, 300});
+        for (int frame = 0; frame < 30; ++frame) bullet->update(0.1f);
+        EXPECT_FALSE(inParty(GameBoard::kPartyDefenders, bullet.get())) << walk;
+        EXPECT_EQ(bullet->getParent(), nullptr) << walk;
+        EXPECT_EQ(board->getHealth(), 20) << walk;
+    }
+}
+
+TEST_F(BoardShootingTest, SectorDamageStrikesTheShootersEnemiesAndUnitsAreFoundByRadius) {
+    auto creep = placed("creep.xml", {300, 300});
+    auto tower = placed("tower.xml", {250, 300});
+    auto shooter = placed("tower.xml", {200, 300});
+    shooter->setProperty("damagebysector", "yes");
+    shooter->setProperty("sectorangle", "180");
+    shooter->setProperty("damage", "4");
+    shooter->setRadius(200);
+    board->applyDamageBySector(shooter.get());
+    EXPECT_FLOAT_EQ(creep->getCurrentHealth(), 6);
+    EXPECT_FLOAT_EQ(tower->getCurrentHealth(), 5);
+
+    // A creep's enemies are the defenders.
+    creep->setProperty("damagebysector", "yes");
+    creep->setProperty("sectorangle", "180");
+    creep->setProperty("damage", "1");
+    creep->setProperty("extraTargetType", "tower");
+    creep->setRadius(200);
+    board->applyDamageBySector(creep.get());
+    EXPECT_FLOAT_EQ(tower->getCurrentHealth(), 4);
+    EXPECT_FLOAT_EQ(shooter->getCurrentHealth(), 4);
+    EXPECT_FLOAT_EQ(creep->getCurrentHealth(), 6);
+
+    std::vector<IntrusivePtr<Unit>> found;
+    board->getTargetsByRadius(nullptr, found, {260, 300}, 45);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], creep);  // creeps first, then the others
+    EXPECT_EQ(found[1], tower);
+}
