@@ -4,6 +4,7 @@
 
 #include "markup/config.h"
 #include "markup/debug_ids.h"
+#include "app/board_seams.h"
 #include "app/first_screen.h"
 #include "app/main_thread_func.h"
 #include "app/registration.h"
@@ -95,6 +96,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     setDesignResolution();
     loadXmlValues();
     registration();
+    installBoardSeams();
     linkPlugins();
 
     MetricaEvents::instance().initialize();

@@ -123,9 +123,10 @@ void GameBoard::loadLevel(int levelIndex, GameMode mode) {
     for (auto& [number, route] : routes) ordered.push_back(std::move(route));
     setCreepsRoutes(ordered);
 
-    // The duel's opponent board marks its places in its own override of this hook.
-    for (const TowerPlaseDef& place : places)
+    for (TowerPlaseDef& place : places) {
+        if (mode == kGameModeMultiplayer) place.opponent = isOpponentBoard();
         if (gameLayer_) gameLayer_->addTowerPlace(place);
+    }
 
     bool heroesWanted =
         mode == kGameModeMultiplayer ||
@@ -253,10 +254,14 @@ void GameBoard::runEvent(const std::string& name) {
     it->second.execute(gameLayer_ ? gameLayer_->getEventRunner() : nullptr);
 }
 
-void GameBoard::clear() {
+void GameBoard::dispatchLeaderboards() {
     int value =
         gameMode_ == kGameModeSurvival ? finishParams_.score : finishParams_.health * finishParams_.score;
     boardReports().fixLeaderboard(levelIndex_, value);
+}
+
+void GameBoard::clear() {
+    dispatchLeaderboards();
     parties_.clear();
     creepsRoutes_.clear();
     levelIndex_ = -1;
@@ -273,12 +278,16 @@ void GameBoard::update(float dt) {
     waveGenerator_.update(dt);
     if (!gameFinished_) refreshTargetsForTowers(dt);
     createPreloadedUnits(dt);
-    for (UnitList dying = dyingUnits_; const IntrusivePtr<Unit>& unit : dying) unit->update(dt);
+    // Each walk goes over a copy, since an update may add or remove units; the copy reuses
+    // one scratch list, so a frame allocates nothing once the list has grown.
+    walk_.assign(dyingUnits_.begin(), dyingUnits_.end());
+    for (const IntrusivePtr<Unit>& unit : walk_) unit->update(dt);
     lockUnits();
     for (auto& [party, list] : parties_) {
-        UnitList walk = list;
-        for (const IntrusivePtr<Unit>& unit : walk) unit->update(dt);
+        walk_.assign(list.begin(), list.end());
+        for (const IntrusivePtr<Unit>& unit : walk_) unit->update(dt);
     }
+    walk_.clear();
     unlockUnits();
     dispatchDeathUnits();
     checkWaveFinished();

@@ -9,40 +9,16 @@
 #include "markup/random.h"
 #include "markup/values.h"
 #include "tests/markup/node_ext_fixture.h"
+#include "tests/units/units_fixture.h"
 #include "units/bullet.h"
 #include "units/target_rules.h"
 #include "units/unit.h"
 
-class ShotBoard : public UnitBoard {
+// The recording board, with the route a trap may lie on chosen by the test.
+class ShotBoard : public RecordingBoard {
 public:
-    bool updateUnitSkills(Unit*, float) override { return false; }
-    void onDamage(Unit*, Unit*, float damage) override { calls.push_back("damage " + floatToStr(damage)); }
-    void onKill(Unit*, Unit*) override { calls.push_back("kill"); }
-    void death(Unit*) override { calls.push_back("death"); }
-    void applyDamageBySector(Unit*) override { calls.push_back("sector"); }
-    void createEffect(Unit*, Unit*, const std::string& description) override {
-        calls.push_back("effect " + description);
-    }
-    void addObject(eng::Node*, int) override {}
-    void removeObject(eng::Node*) override {}
-    void getTargetsByRadius(Unit*, std::vector<IntrusivePtr<Unit>>&, const eng::Vec2&, float) override {}
-    void addUnit(const IntrusivePtr<Unit>& unit) override { added.push_back(unit); }
-    void removeBullet(Unit* bullet) override {
-        calls.push_back("removeBullet");
-        auto it = std::find_if(added.begin(), added.end(),
-                               [bullet](const auto& unit) { return unit.get() == bullet; });
-        if (it != added.end()) added.erase(it);
-    }
-    IntrusivePtr<Unit> createActiveSkillUnit(const std::string&, const eng::Vec2&, float, int) override {
-        return nullptr;
-    }
     bool checkPointOnRoute(const eng::Vec2& point, float, int) const override { return onRoute(point); }
-    int getStartHealth() const override { return 20; }
-    void setHealth(int) override {}
-    void setWaitAfterLose(bool) override {}
-    void shake(float) override {}
 
-    int count(const std::string& call) const { return int(std::count(calls.begin(), calls.end(), call)); }
     // The bullets on the board.
     std::vector<Bullet*> bullets() const {
         std::vector<Bullet*> found;
@@ -51,8 +27,6 @@ public:
         return found;
     }
 
-    std::vector<std::string> calls;
-    std::vector<IntrusivePtr<Unit>> added;
     bool (*onRoute)(const eng::Vec2&) = [](const eng::Vec2&) { return true; };
 };
 
