@@ -76,4 +76,7 @@ TEST_F(BoardShootingTest, SectorDamageStrikesTheShootersEnemiesAndUnitsAreFoundB
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0], creep);  // creeps first, then the others
     EXPECT_EQ(found[1], tower);
+    // Each of the two holds the other as its damager.
+    creep->clear();
+    shooter->clear();
 }

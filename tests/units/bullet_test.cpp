@@ -162,6 +162,9 @@ TEST_F(BulletTest, RageMultipliesDirectHitsButNotABulletsDamage) {
     shooter->capture_targets({direct});
     shooter->on_shoot(0);
     EXPECT_FLOAT_EQ(direct->getCurrentHealth(), 80);
+    // The shooter holds its target and the target its damager: the board breaks that at
+    // the target's death, the test by hand.
+    shooter->capture_targets({});
 
     auto shot = creep({100, 0});
     auto gun = gunner("", {shot});
