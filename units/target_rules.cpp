@@ -92,7 +92,8 @@ bool TargetRules::checkAvailableTarget(const Unit* target, const Unit* shooter) 
 void TargetAssignment::assign(const UnitList& shooters, const UnitList& candidates,
                               const TargetRules& rules) {
     snapshot(candidates, rules);
-    // By index: telling a shooter its targets runs its machine, whose hooks may add units.
+    // By index: telling a shooter its targets runs its machine, whose hooks may add units
+    // to the lists, and a bullet whose death ends leaves them.
     for (std::size_t i = 0; i < shooters.size(); ++i) {
         IntrusivePtr<Unit> shooter = shooters[i];
         if (!shooter) continue;
@@ -111,10 +112,12 @@ void TargetAssignment::snapshot(const UnitList& candidates, const TargetRules& r
     y_.resize(count);
     typeBit_.resize(count);
     layer_.resize(count);
+    unit_.resize(count);
     presentTypes_ = 0;
     presentLayers_ = 0;
     for (std::size_t j = 0; j < count; ++j) {
         const Unit* unit = candidates[j].get();
+        unit_[j] = unit;
         if (!unit) {
             typeBit_[j] = 0;
             continue;
@@ -142,13 +145,14 @@ void TargetAssignment::fill(Unit& shooter, const UnitList& candidates, const Tar
     const eng::Vec2 center = shooter.getPosition();
     const float iso = rules.getIsometricValue();
     const float r2 = shooter.getRadius() * shooter.getRadius();
-    // Candidates are only ever appended during a pass, so the snapshot's length bounds it.
-    const std::size_t count = std::min(x_.size(), candidates.size());
-    for (std::size_t j = 0; j < count; ++j) {
+    for (std::size_t j = 0; j < x_.size(); ++j) {
         if (!(typeBit_[j] & types) || !(layer_[j] & layers)) continue;
         float dx = x_[j] - center.x;
         float dy = (y_[j] - center.y) * iso;
         if (dx * dx + dy * dy > r2) continue;
+        // A shooter's machine may have changed the list since the snapshot (a bullet that
+        // leaves); a unit no longer at its place is passed over.
+        if (j >= candidates.size() || candidates[j].get() != unit_[j]) continue;
         Unit* unit = candidates[j].get();
         if (unit == &shooter || !shooter.checkTargetByRadius(unit)) continue;
         if (std::any_of(list_.begin(), list_.end(),

@@ -101,6 +101,7 @@ private:
     std::vector<float> y_;
     std::vector<uint32_t> typeBit_;  // 0 when the unit cannot be a target at all
     std::vector<int> layer_;
+    std::vector<const Unit*> unit_;  // to see that the list still holds it at that place
     uint32_t presentTypes_ = 0;
     int presentLayers_ = 0;
     UnitList list_;
