@@ -485,6 +485,7 @@ void Unit::on_shoot(unsigned index) {
         eventName_.assign("on_shoot_byangle").append(angle);
         runUnitEvent(eventName_);
     }
+    // A unit with a bullet or a trap hits through them when they arrive, never directly.
     if (launchBullets(*this, borrowedEffect_) || layLineTraps(*this)) return;
     // A sector hits everything in front once per shot, however many targets there are.
     if (damageBySector_) {

@@ -119,4 +119,36 @@ void BM_UnitUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitUpdate)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A death's event list of eight events, run in place by the unit (argument 0) or through the
+// node extension's copying walk (argument 1), with the allocations per run counted.
+void BM_DeathEventList(benchmark::State& state) {
+    const bool copying = state.range(0) == 1;
+    eng::resetServices();
+    auto root =
+        std::filesystem::temp_directory_path() / ("redoubt_units_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "ini/units");
+    std::string events;
+    for (int i = 0; i < 8; ++i) events += "<stopallaction/>";
+    std::ofstream(root / "ini/units/bench_creep.xml")
+        << "<unit><events><list name=\"on_die\">" << events << "</list></events></unit>";
+    eng::FileService::instance().setResourceRoot(root.string());
+    QuietBoard board;
+    IntrusivePtr<Unit> unit = Unit::create(&board, "ini/units", "bench_creep.xml");
+    const std::string name = "on_die";
+    long runs = 0;
+    long before = allocations.load();
+    for (auto _ : state) {
+        bool ran = copying ? unit->runEvent(name) : unit->runUnitEvent(name);
+        benchmark::DoNotOptimize(ran);
+        ++runs;
+    }
+    state.counters["allocs_per_run"] = runs ? double(allocations.load() - before) / double(runs) : 0;
+    unit.reset();
+    resetSingletons();
+    eng::resetServices();
+    xmlLoader::clearFileCache();
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_DeathEventList)->Arg(0)->Arg(1);
+
 }  // namespace
