@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/units/allocation_count.h"
 #include "markup/config.h"
 #include "markup/random.h"
 #include "units/target_rules.h"
@@ -54,14 +55,25 @@ struct Battle {
 void BM_TargetAssignment(benchmark::State& state) {
     Battle battle(int(state.range(0)));
     TargetAssignment assignment;
-    for (auto _ : state) {
-        state.PauseTiming();
-        battle.walk();
-        state.ResumeTiming();
+    // The first refreshes grow the buffers (the assignment's, each machine's two event
+    // queues).
+    for (int warm = 0; warm < 3; ++warm) {
         assignment.assign(battle.creeps, battle.towers, battle.rules);
         assignment.assign(battle.towers, battle.creeps, battle.rules);
     }
+    long allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        battle.walk();
+        long before = allocationCount();
+        state.ResumeTiming();
+        assignment.assign(battle.creeps, battle.towers, battle.rules);
+        assignment.assign(battle.towers, battle.creeps, battle.rules);
+        allocated += allocationCount() - before;
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    // A steady refresh allocates nothing (bar a target list growing to a larger count).
+    state.counters["allocs_per_refresh"] = double(allocated) / double(state.iterations());
 }
 BENCHMARK(BM_TargetAssignment)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "bench/units/allocation_count.h"
 #include "engine/file_service.h"
 #include "engine/service.h"
 #include "markup/singlton.h"
@@ -21,6 +22,10 @@
 namespace {
 std::atomic<long> allocations{0};
 }  // namespace
+
+long allocationCount() {
+    return allocations.load();
+}
 
 // The replaced pair allocates with malloc, so free is the matching release.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
