@@ -4,6 +4,7 @@
 
 #include "tests/board/board_fixture.h"
 #include "units/bullet.h"
+#include "units/target_rules.h"
 
 namespace {
 class BoardShootingTest : public BoardTest {
@@ -15,6 +16,9 @@ protected:
                 <transitions><readyfire die="death"/><death stop="sleep"/></transitions>
                 <params><state_readyfire havetarget="no"/><state_death duration="0.1"/></params>
             </machine_unit></unit>)");
+        // A map of 1000 x 800 without a background to measure.
+        std::filesystem::remove(root / "images/maps/map1.png");
+        Config::shared().set("levelMapSize", "1000x800");
         load();
     }
     IntrusivePtr<Unit> placed(const std::string& file, eng::Vec2 position) {
@@ -79,4 +83,43 @@ TEST_F(BoardShootingTest, SectorDamageStrikesTheShootersEnemiesAndUnitsAreFoundB
     // Each of the two holds the other as its damager.
     creep->clear();
     shooter->clear();
+}
+
+TEST_F(BoardShootingTest, ATowerShootingInTheBoardLoopLeavesNoSpentBulletsBehind) {
+    write("ini/units/gun.xml", R"(<unit unittype="tower" radius="300" bullet="ini/units/bullet.xml">
+        <machine_unit start_state="sleep">
+            <transitions>
+                <sleep seetarget="cocking"/><cocking ready="readyfire"/><readyfire charge="charging"/>
+                <readyfire notarget="waittarget"/><charging ready="readyfire"/>
+                <waittarget seetarget="readyfire"/><waittarget relax="relaxation"/><relaxation sleep="sleep"/>
+            </transitions>
+            <params><state_readyfire charge_volume="2" delay="0.3"/><state_cocking duration="0.2"/>
+                <state_charging duration="0.5"/></params>
+        </machine_unit>
+        <effects><positive damage="10"/></effects>
+    </unit>)");
+    auto creep = placed("creep.xml", {400, 300});
+    creep->setProperty("health", "1000");
+    auto gun = placed("gun.xml", {200, 300});
+    TargetAssignment assignment;
+    // In the tower's party or among the dying.
+    auto bulletsOnBoard = [this] {
+        auto isBullet = [](const auto& unit) { return dynamic_cast<Bullet*>(unit.get()) != nullptr; };
+        const auto& party = board->getParty(GameBoard::kPartyDefenders);
+        const auto& dying = board->getDyingUnits();
+        return std::count_if(party.begin(), party.end(), isBullet) +
+               std::count_if(dying.begin(), dying.end(), isBullet);
+    };
+    long most = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        assignment.assign(board->getParty(GameBoard::kPartyDefenders),
+                          board->getParty(GameBoard::kPartyCreeps), board->getTargetRules());
+        board->update(0.1f);
+        most = std::max(most, long(bulletsOnBoard()));
+    }
+    float hits = (1000 - creep->getCurrentHealth()) / 10;
+    EXPECT_GE(hits, 10);
+    // Spent bullets leave: only the few in the air are on the board.
+    EXPECT_LE(most, 4);
+    EXPECT_GE(most, 1);
 }
