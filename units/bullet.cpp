@@ -200,6 +200,11 @@ void Bullet::on_die_finish() {
     leftBoard_ = true;
     shooter_.reset();
     bulletTarget_.reset();
+    // Off the board no refresh drops the targets it was handed while it lay there; a target
+    // whose damager is this bullet would hold it, and it the target, for ever.
+    targets_.clear();
+    target_ = nullptr;
+    currentDamager_.reset();
     if (gameBoard_) gameBoard_->removeBullet(this);
 }
 

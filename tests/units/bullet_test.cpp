@@ -125,6 +125,8 @@ TEST_F(BulletTest, ABulletHitsWhereItLandsAndLeavesTheBoardHitOrMiss) {
         IntrusivePtr<Bullet> bullet(fire(shooter.get()));
         ASSERT_TRUE(bullet);
         target->setPosition({100 + c.moved, 0});
+        // A refresh may hand a bullet targets while it is on the board.
+        bullet->capture_targets({target});
         flyOut(bullet.get());
         std::string label = std::string(c.properties) + " moved " + std::to_string(c.moved);
         EXPECT_FLOAT_EQ(target->getCurrentHealth(), c.hit ? 90 : 100) << label;
@@ -136,8 +138,11 @@ TEST_F(BulletTest, ABulletHitsWhereItLandsAndLeavesTheBoardHitOrMiss) {
         EXPECT_EQ(board.count("removeBullet"), 1) << label;
         EXPECT_EQ(board.count("death"), 0) << label;
         EXPECT_TRUE(board.bullets().empty()) << label;
+        // Gone, it holds no unit: a target whose damager it is would otherwise keep both.
         EXPECT_EQ(bullet->getShooter(), nullptr);
         EXPECT_EQ(bullet->getTarget(), nullptr);
+        EXPECT_TRUE(bullet->targets().empty());
+        EXPECT_EQ(bullet->getCurrentDamager(), nullptr);
     }
 }
 
