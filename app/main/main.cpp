@@ -19,16 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "markup/debug_ids.h"
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/load_level_scene.h"
+#include "app/scrolling_panel.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
-#include "tools/showcase/scrolling_panel.h"
+#include "markup/debug_ids.h"
 
 #ifdef REDOUBT_WITH_SDL
 #include <SDL.h>
