@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include "markup/resources.h"
 #include "battle_ui/game_scene.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
@@ -13,6 +12,7 @@
 #include "markup/macros.h"
 #include "markup/node_path.h"
 #include "markup/random.h"
+#include "markup/resources.h"
 #include "markup/text.h"
 #include "markup/user_data.h"
 #include "markup/values.h"
@@ -220,7 +220,7 @@ void LoadLevelScene::onLoadingFinished() {
                  " cannot be made");
         return;
     }
-    eng::Director::instance().pushScene(eng::RefPtr<eng::Scene>(battle.get()));
+    eng::Director::instance().pushScene(battle);
     battleStarted = true;
     if (loader) loader->setVisible(false);
 }

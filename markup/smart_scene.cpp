@@ -71,7 +71,7 @@ void SmartScene::pushLayer(eng::Layer* layer, bool exclusive, bool waitShadow, b
         pendingLayer = layer;
         pendingExclusive = exclusive;
         if (exclusive) {
-            placeholderLayer = eng::Layer::create().get();
+            placeholderLayer = eng::Layer::create();
             pushLayer(placeholderLayer.get(), true, false, false);
         }
         return;
@@ -182,7 +182,7 @@ void SmartScene::pushShadow() {
     int opacity = std::clamp(opacityBackLayer_, 0, 255);
     shadow->runAction(eng::Sequence::create({eng::FadeTo::create(durationShadowFade, uint8_t(opacity)),
                                              eng::CallFunc::create([this] { onShadowAppearanceEnded(); })}));
-    shadows.push_back(IntrusivePtr<eng::Sprite>(shadow.get()));
+    shadows.push_back(shadow);
 }
 
 void SmartScene::popShadow() {

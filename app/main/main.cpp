@@ -152,9 +152,8 @@ bool launch(GameApplication& application, int level, bool realTime) {
     if (!realTime) waitForLoadsEveryFrame();
     if (level >= 0) {
         auto& director = eng::Director::instance();
-        if (auto first = mainMenuScene()) director.replaceScene(eng::RefPtr<eng::Scene>(first.get()));
-        if (auto loading = LoadLevelScene::create(level, kGameModeNormal, false))
-            director.pushScene(eng::RefPtr<eng::Scene>(loading.get()));
+        if (auto first = mainMenuScene()) director.replaceScene(first);
+        if (auto loading = LoadLevelScene::create(level, kGameModeNormal, false)) director.pushScene(loading);
     }
     return true;
 }
