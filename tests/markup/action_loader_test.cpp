@@ -217,6 +217,27 @@ TEST_F(ActionLoaderTest, RepeatAndRepeatForever) {
     EXPECT_FLOAT_EQ(durationOf("Repeat[DelayTime[1],-2]"), 0);
 }
 
+TEST_F(ActionLoaderTest, RepeatsOfZeroLengthActionsFinishWithinOneFrame) {
+    // Texts found by fuzzing: each once kept a frame busy for seconds or for good.
+    const char* texts[] = {
+        "Repeat[DelayTime[0],2147483647]",
+        "Repeat[Repeat[DelayTime[0],1000],2147483647]",
+        "Repeat[Repeat[Repeat[DelayTime[0],100000],100000],2147483647]",
+        "Sequence[Repeat[Show[],2147483647],Repeat[Hide[],2147483647]]",
+        "Repeat[MoveBy[0,1,0],2147483647]",
+    };
+    for (const char* text : texts) {
+        ASSERT_TRUE(run(text)) << text;
+        steps(1, 0.25f);
+        EXPECT_EQ(node_->getNumberOfRunningActions(), 0u) << text;
+    }
+    // Zero-length runs within the budget all count.
+    node_->setPosition(0, 0);
+    ASSERT_TRUE(run("Repeat[MoveBy[0,1,0],7]"));
+    steps(1, 0.25f);
+    EXPECT_EQ(node_->getPosition(), Vec2(7, 0));
+}
+
 TEST_F(ActionLoaderTest, MissingNumbersReadAsZero) {
     EXPECT_FLOAT_EQ(durationOf("DelayTime[]"), 0);
     node_->setPosition(5, 5);

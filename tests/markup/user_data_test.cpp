@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,39 @@ TEST_F(UserDataTest, BonusItemStocksNeverFallBelowZero) {
     data.bonusitem_add(2, 4);
     data.bonusitem_sub(2, 1);
     EXPECT_EQ(data.bonusitem_count(2), 3);
+}
+
+TEST_F(UserDataTest, CountersReadFromTheFileSaturateInsteadOfOverflowing) {
+    // Files edited by hand or damaged hold any number; the counters stop at the int range.
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<root>\n"
+                           "\t<level_passed value=\"2147483647\" />\n"
+                           "\t<bonusitem1 value=\"2147483647\" />\n"
+                           "\t<bonusitem2 value=\"-2147483648\" />\n"
+                           "\t<bonusitem3 value=\"99999999999\" />\n"
+                           "</root>\n";
+    open();
+    EXPECT_EQ(data.level_incrementPassed(), INT_MAX);
+    data.level_complite(INT_MAX);
+    EXPECT_EQ(data.level_getCountPassed(), INT_MAX);
+
+    struct Case {
+        int index;
+        bool add;
+        int count;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, true, 5, INT_MAX},        {1, false, INT_MIN, INT_MAX}, {2, true, INT_MIN, 0},
+        {2, false, INT_MAX, 0},       {3, true, 1, INT_MAX},        {3, false, INT_MAX, 0},
+        {4, false, INT_MIN, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        if (c.add)
+            data.bonusitem_add(c.index, c.count);
+        else
+            data.bonusitem_sub(c.index, c.count);
+        EXPECT_EQ(data.bonusitem_count(c.index), c.expected) << c.index << (c.add ? " + " : " - ") << c.count;
+    }
 }
 
 struct SelectionCase {
