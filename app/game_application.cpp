@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "markup/config.h"
-#include "markup/debug_ids.h"
 #include "app/first_screen.h"
 #include "app/main_thread_func.h"
 #include "app/registration.h"
-#include "markup/resources.h"
-#include "markup/smart_scene.h"
 #include "app/splash_scene.h"
 #include "board/level_params.h"
 #include "board/score_by_time.h"
@@ -17,10 +13,14 @@
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "markup/audio_engine.h"
+#include "markup/config.h"
+#include "markup/debug_ids.h"
 #include "markup/language.h"
 #include "markup/macros.h"
 #include "markup/param_collection_file.h"
 #include "markup/random.h"
+#include "markup/resources.h"
+#include "markup/smart_scene.h"
 #include "markup/user_data.h"
 #include "services/achievements.h"
 #include "services/analytics.h"
@@ -104,7 +104,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     if (eng::FileService::instance().exists(kSplashFile)) firstScene_ = SplashScene::create();
     if (!firstScene_) firstScene_ = mainMenuScene();
-    if (firstScene_) eng::Director::instance().runWithScene(eng::RefPtr<eng::Scene>(firstScene_.get()));
+    if (firstScene_) eng::Director::instance().runWithScene(firstScene_);
 
     HeroExp::shared();
     return true;

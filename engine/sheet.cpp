@@ -110,8 +110,8 @@ std::string locateTexture(const std::string& sheetPath, const std::string& textu
 
 }  // namespace
 
-std::optional<SheetDescription> parseSpriteSheet(std::string_view bytes) {
-    auto root = parsePlist(bytes);
+std::optional<SheetDescription> parseSpriteSheet(std::string_view bytes, std::string_view path) {
+    auto root = parsePlist(bytes, path);
     if (!root) return std::nullopt;
     const PlistValue& frames = (*root)["frames"];
     if (!frames.isDict()) return std::nullopt;
@@ -154,7 +154,7 @@ std::optional<SpriteSheet> readSpriteSheet(const std::string& sheetPath, Texture
         log("SpriteSheet: cannot read \"" + sheetPath + "\"");
         return std::nullopt;
     }
-    auto desc = parseSpriteSheet(*bytes);
+    auto desc = parseSpriteSheet(*bytes, sheetPath);
     if (!desc) {
         log("SpriteSheet: \"" + sheetPath + "\" is not a sprite sheet");
         return std::nullopt;

@@ -40,9 +40,11 @@ struct SheetDescription {
     std::vector<SheetFrameInfo> frames;
 };
 
-// The frame list of a sheet's bytes; none when they are no property list with "frames".
-// Entries that give no usable rectangle are skipped with a log line.
-std::optional<SheetDescription> parseSpriteSheet(std::string_view plist);
+// The frame list of the bytes of the sheet `path`; none when they are no property list with
+// "frames" (malformed XML is logged with the path). Entries that give no usable rectangle
+// are skipped with a log line.
+std::optional<SheetDescription> parseSpriteSheet(std::string_view plist,
+                                                 std::string_view path = "sprite sheet");
 
 struct SheetFrame {
     std::string name;

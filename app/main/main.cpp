@@ -22,13 +22,13 @@
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/load_level_scene.h"
+#include "app/scrolling_panel.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "markup/debug_ids.h"
-#include "tools/showcase/scrolling_panel.h"
 
 #ifdef REDOUBT_WITH_SDL
 #include <SDL.h>
@@ -163,9 +163,8 @@ bool launch(GameApplication& application, int level, bool realTime) {
     if (!realTime) waitForLoadsEveryFrame();
     if (level >= 0) {
         auto& director = eng::Director::instance();
-        if (auto first = mainMenuScene()) director.replaceScene(eng::RefPtr<eng::Scene>(first.get()));
-        if (auto loading = LoadLevelScene::create(level, kGameModeNormal, false))
-            director.pushScene(eng::RefPtr<eng::Scene>(loading.get()));
+        if (auto first = mainMenuScene()) director.replaceScene(first);
+        if (auto loading = LoadLevelScene::create(level, kGameModeNormal, false)) director.pushScene(loading);
     }
     return true;
 }

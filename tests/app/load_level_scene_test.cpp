@@ -313,7 +313,7 @@ TEST_F(LoadLevelSceneTest, PushesTheBattleAndPopsItselfTwoSecondsAfterTheBattleI
     runScene(below.get());
     {
         auto scene = LoadLevelScene::create(3, kGameModeNormal, false);
-        director().pushScene(eng::RefPtr<eng::Scene>(scene.get()));
+        director().pushScene(scene);
     }
     run(0.2f);
     auto* loading = LoadLevelScene::getInstance();

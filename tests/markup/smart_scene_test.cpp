@@ -18,7 +18,7 @@ protected:
         SmartScene::setOpacityBackLayer(204);
         main = eng::Layer::create();
         scene = SmartScene::create(main.get());
-        director().runWithScene(eng::RefPtr<eng::Scene>(scene.get()));
+        director().runWithScene(scene);
         step(0);
     }
     void TearDown() override {
@@ -287,7 +287,7 @@ TEST_F(SmartSceneTest, HooksSeeEveryPushAndClose) {
     };
     auto base = layer();
     auto counting = createAndInit<Counting>(base.get());
-    director().replaceScene(eng::RefPtr<eng::Scene>(counting.get()));
+    director().replaceScene(counting);
     step(0);
     auto a = layer(), b = layer();
     counting->pushLayer(a.get(), true, false, false);
