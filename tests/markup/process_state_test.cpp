@@ -69,19 +69,21 @@ TEST(ProcessState, NodeFilesAreReadAgainAfterAReset) {
     fs::create_directories(root);
     auto useRoot = [&] { eng::FileService::instance().setResourceRoot(root.string() + "/"); };
     auto write = [&](const char* text) { std::ofstream(root / "screen.xml", std::ios::binary) << text; };
-    std::string bytes;
+    auto rootName = [] {
+        pugi::xml_document doc;
+        if (!xmlLoader::parseNodeFile("screen.xml", doc)) return std::string("(none)");
+        return std::string(doc.document_element().attribute("name").value());
+    };
 
     useRoot();
     write("<node name=\"first\"/>");
-    ASSERT_TRUE(xmlLoader::readNodeFile("screen.xml", bytes));
+    ASSERT_EQ(rootName(), "first");
     write("<node name=\"second\"/>");
-    ASSERT_TRUE(xmlLoader::readNodeFile("screen.xml", bytes));
-    EXPECT_EQ(bytes, "<node name=\"first\"/>");  // the bytes are cached within a process
+    EXPECT_EQ(rootName(), "first");  // the document is cached within a process
 
     eng::resetProcessState();
     useRoot();
-    ASSERT_TRUE(xmlLoader::readNodeFile("screen.xml", bytes));
-    EXPECT_EQ(bytes, "<node name=\"second\"/>");
+    EXPECT_EQ(rootName(), "second");
 
     eng::resetProcessState();
     fs::remove_all(root);
