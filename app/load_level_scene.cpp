@@ -214,7 +214,7 @@ void LoadLevelScene::onLoadingFinished() {
                  " cannot be made");
         return;
     }
-    eng::Director::instance().pushScene(eng::RefPtr<eng::Scene>(battle.get()));
+    eng::Director::instance().pushScene(battle);
     battleStarted = true;
     if (loader) loader->setVisible(false);
 }

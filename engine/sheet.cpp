@@ -92,6 +92,21 @@ bool insideTexture(const SheetFrameInfo& f, const Texture& t) {
     return f.rect.origin.x + w <= float(t.pixelsWide()) && f.rect.origin.y + h <= float(t.pixelsHigh());
 }
 
+// Texture packers often name the texture by the path they ran from
+// ("test_pack_image/output/test.png"). When nothing lies where the name points, a file of
+// the texture's name beside the sheet is taken instead, and the log says so.
+std::string locateTexture(const std::string& sheetPath, const std::string& textureFile) {
+    std::string named = sheetTexturePath(sheetPath, textureFile);
+    if (!media::fullPath(named).empty()) return named;
+    size_t slash = textureFile.find_last_of("/\\");
+    if (slash == std::string::npos || slash + 1 == textureFile.size()) return named;
+    std::string beside = media::besideFile(sheetPath, textureFile.substr(slash + 1));
+    if (media::fullPath(beside).empty()) return named;
+    log("SpriteSheet: \"" + sheetPath + "\" names its texture \"" + textureFile +
+        "\", which is not there; using \"" + beside + "\" beside the sheet");
+    return beside;
+}
+
 }  // namespace
 
 std::optional<SheetDescription> parseSpriteSheet(std::string_view bytes, std::string_view path) {
@@ -144,7 +159,8 @@ std::optional<SpriteSheet> readSpriteSheet(const std::string& sheetPath, Texture
         return std::nullopt;
     }
     SpriteSheet sheet;
-    sheet.texturePath = sheetTexturePath(sheetPath, desc->textureFile);
+    sheet.texturePath = texture ? sheetTexturePath(sheetPath, desc->textureFile)
+                                : locateTexture(sheetPath, desc->textureFile);
     sheet.texture = texture ? texture : TextureCache::instance().addImage(sheet.texturePath);
     if (!sheet.texture) {
         log("SpriteSheet: \"" + sheetPath + "\" has no texture \"" + sheet.texturePath + "\"");

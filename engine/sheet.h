@@ -11,7 +11,8 @@
 // - format 3: "textureRect", "textureRotated", "spriteOffset", "spriteSourceSize".
 // The texture is the metadata's "textureFileName" (or "realTextureFileName"), taken
 // relative to the sheet's folder; without one it is the sheet's own path with its
-// extension replaced by ".png".
+// extension replaced by ".png". When no file lies where the metadata's name points, the
+// file of that name (its last path part) beside the sheet is read instead, with a log line.
 //
 // The reader registers nothing: it hands the frames back and the caller keys them as it
 // likes. Frames are sorted by name.

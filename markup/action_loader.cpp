@@ -276,7 +276,7 @@ std::string withoutSpaces(std::string_view text) {
 }
 
 IntrusivePtr<eng::Action> held(const RefPtr<eng::Action>& action) {
-    return IntrusivePtr<eng::Action>(action.get());
+    return action;
 }
 
 }  // namespace
