@@ -12,6 +12,7 @@
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
+#include "engine/service.h"
 #include "markup/audio_engine.h"
 #include "markup/config.h"
 #include "markup/debug_ids.h"
@@ -33,6 +34,12 @@ WindowOpener& windowOpener() {
     static WindowOpener opener;
     return opener;
 }
+
+// The launch settings a command line or a test gave go with a reset process.
+const eng::ProcessStateReset resetLaunchSettings([] {
+    GameApplication::gamePath.clear();
+    GameApplication::isTestDevice = false;
+});
 
 // The desktop window of builds that open one, in points.
 constexpr eng::Size kDesktopWindow{1366, 768};

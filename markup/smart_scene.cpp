@@ -7,6 +7,12 @@
 #include "engine/platform.h"
 #include "engine/texture.h"
 
+namespace {
+const eng::ProcessStateReset resetShadeOpacity([] {
+    SmartScene::setOpacityBackLayer(SmartScene::kDefaultOpacityBackLayer);
+});
+}  // namespace
+
 IntrusivePtr<SmartScene> SmartScene::create(eng::Layer* mainLayer) {
     return createAndInit<SmartScene>(mainLayer);
 }

@@ -60,6 +60,7 @@ public:
     virtual void setPushMode(int mode) { pushMode = mode; }
 
     // The opacity (0..255) the shade behind modal layers fades to, for all scenes.
+    static constexpr int kDefaultOpacityBackLayer = 204;
     static void setOpacityBackLayer(int opacity) { opacityBackLayer_ = opacity; }
     static int getOpacityBackLayer() { return opacityBackLayer_; }
 
@@ -108,5 +109,5 @@ private:
     void popShadow();
     static int lastZOrder(const Group& group) { return group.empty() ? 0 : group.back()->getLocalZOrder(); }
 
-    static inline int opacityBackLayer_ = 204;
+    static inline int opacityBackLayer_ = kDefaultOpacityBackLayer;
 };

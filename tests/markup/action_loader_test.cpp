@@ -14,6 +14,7 @@
 #include "engine/file_service.h"
 #include "engine/label.h"
 #include "engine/node.h"
+#include "engine/service.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "markup/action_text.h"
@@ -38,7 +39,7 @@ protected:
         scene_->addChild(node_.get());
     }
     void TearDown() override {
-        macros::clear();
+        eng::resetProcessState();
         action_text::setFrameLookup(nullptr);
         node_.reset();
         scene_.reset();

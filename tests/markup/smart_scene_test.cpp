@@ -13,7 +13,7 @@ namespace {
 class SmartSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetServices();
+        eng::resetProcessState();
         eng::FileService::instance().setResourceRoot(std::string(REDOUBT_CONTENT_DIR) + "/");
         SmartScene::setOpacityBackLayer(204);
         main = eng::Layer::create();
@@ -23,8 +23,7 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        resetSingletons();
-        eng::resetServices();
+        eng::resetProcessState();
     }
     static eng::Director& director() { return eng::Director::instance(); }
     static void step(float dt) { director().step(dt); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/file_service.h"
+#include "engine/service.h"
 #include "markup/log.h"
 
 namespace {
@@ -42,7 +43,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         file = folder / kUserDataFile;
-        resetLogOnce();
+        eng::resetProcessState();
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -200,13 +201,12 @@ TEST_F(UserDataTest, TheFirstSaveMakesTheWritableFolder) {
 }
 
 TEST_F(UserDataTest, TheSharedPlayerDataLivesInTheWritableFolder) {
+    eng::resetProcessState();
     eng::FileService::instance().setWritablePath(folder.string());
-    resetSingletons();
     UserData::shared().level_setCountPassed(6);
     EXPECT_TRUE(UserData::shared().save());
     EXPECT_EQ(reopened()->level_getCountPassed(), 6);
-    resetSingletons();
-    eng::resetServices();
+    eng::resetProcessState();
 }
 
 TEST_F(UserDataTest, ClearEmptiesTheFileButKeepsItReadable) {
