@@ -1,9 +1,9 @@
 #include "app/first_screen.h"
 
-#include "markup/smart_scene.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "markup/image_manager.h"
+#include "markup/smart_scene.h"
 #include "markup/xml_loader.h"
 #include "meta/main_gs.h"
 
@@ -27,7 +27,7 @@ IntrusivePtr<eng::Scene> showcaseScene() {
     if (showcaseSetUp()) showcaseSetUp()(layer);
     IntrusivePtr<SmartScene> scene = SmartScene::create(layer);
     if (scene) scene->setName("TitleScene");
-    return IntrusivePtr<eng::Scene>(scene.get());
+    return scene;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/platform.h"
 #include "engine/sprite.h"
 #include "engine/texture_io.h"
+#include "engine/xml_file.h"
 
 namespace eng {
 
@@ -157,7 +158,7 @@ RefPtr<CutsceneNode> CutsceneNode::createFromFile(const std::string& path) {
 RefPtr<CutsceneNode> CutsceneNode::createFromText(std::string_view xml, const std::string& path) {
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (doc.load_buffer(xml.data(), xml.size())) root = doc.child("cutscene");
+    if (parseXml(doc, xml, path)) root = doc.child("cutscene");
     if (!root) {
         log("CutsceneNode: \"" + path + "\" is not a cut-scene file");
         return nullptr;

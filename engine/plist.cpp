@@ -7,6 +7,8 @@
 #include <limits>
 #include <pugixml.hpp>
 
+#include "engine/xml_file.h"
+
 namespace eng {
 
 namespace {
@@ -184,9 +186,9 @@ bool PlistValue::asBool(bool fallback) const {
     }
 }
 
-std::optional<PlistValue> parsePlist(std::string_view xml) {
+std::optional<PlistValue> parsePlist(std::string_view xml, std::string_view path) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) return std::nullopt;
+    if (!parseXml(doc, xml, path)) return std::nullopt;
     pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) == "plist") {
         root = root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });

@@ -359,6 +359,10 @@ void clearFileCache() {
     fileCache().clear();
 }
 
+namespace {
+const eng::ProcessStateReset resetFileCache(&clearFileCache);
+}
+
 // --- loading
 
 void load(eng::Node* node, const std::string& path, int depth) {

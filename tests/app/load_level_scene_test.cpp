@@ -35,18 +35,18 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base_);
         fs::create_directories(base_ / "write");
-        files().setResourceRoot((base_ / "data").string() + "/");
-        files().setWritablePath((base_ / "write").string() + "/");
-        seedRandom(7);
+        useOwnFolders();
     }
     void TearDown() override {
         resetAll();
         fs::remove_all(base_);
     }
-    static void resetAll() {
-        resetSingletons();
-        eng::resetServices();
-        macros::clear();
+    static void resetAll() { eng::resetProcessState(); }
+    // The test's folders and seed, again after a reset.
+    void useOwnFolders() {
+        files().setResourceRoot((base_ / "data").string() + "/");
+        files().setWritablePath((base_ / "write").string() + "/");
+        seedRandom(7);
     }
     static eng::FileService& files() { return eng::FileService::instance(); }
     static eng::Director& director() { return eng::Director::instance(); }
@@ -197,7 +197,8 @@ TEST_F(LayerLoaderTest, TheWatchdogCountsACachedTextureOnceAndDropsItsLateComple
 
 TEST_F(LayerLoaderTest, ReportsProgressEveryHalfSecondOnlyWhenAsked) {
     for (bool report : {false, true}) {
-        resetSingletons();
+        resetAll();
+        useOwnFolders();
         auto loader = LayerLoader::create({"missing.png"}, nullptr, report);
         loader->setMinDuration(10);
         auto scene = SmartScene::create(eng::Layer::create().get());
@@ -313,7 +314,7 @@ TEST_F(LoadLevelSceneTest, PushesTheBattleAndPopsItselfTwoSecondsAfterTheBattleI
     runScene(below.get());
     {
         auto scene = LoadLevelScene::create(3, kGameModeNormal, false);
-        director().pushScene(eng::RefPtr<eng::Scene>(scene.get()));
+        director().pushScene(scene);
     }
     run(0.2f);
     auto* loading = LoadLevelScene::getInstance();

@@ -145,7 +145,7 @@ void useDesignSize(eng::Size size) {
 class PointText : public ::testing::Test {
 protected:
     void SetUp() override { useDesignSize(eng::Size(1136, 640)); }
-    void TearDown() override { eng::resetServices(); }
+    void TearDown() override { eng::resetProcessState(); }
 };
 
 TEST_F(PointText, PlainAndScreenRelativeForms) {
