@@ -49,9 +49,10 @@ struct LoadState {
     std::vector<std::string_view> files;
 };
 
+LoadState loadState;
+
 LoadState& state() {
-    static LoadState s;
-    return s;
+    return loadState;
 }
 
 bool loadStopped() {
@@ -193,7 +194,9 @@ void applyMacroses(Element& element) {
 }
 
 std::string expanded(pugi::xml_attribute attribute) {
-    return macros::parse(attribute.value());
+    if (!attribute) return std::string();
+    const char* value = attribute.value();
+    return holdsMacro(value) ? macros::parse(value) : std::string(value);
 }
 
 // The template's name, taken once: whoever takes it applies it.
@@ -309,7 +312,7 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
     std::string templatePath = takeTemplate(element);
     if (!templatePath.empty()) applyFile(node, templatePath, depth + 1);
 
-    NodeExt* ext = dynamic_cast<NodeExt*>(node);
+    NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
     for (const Element::Property& property : element)
         setPropertyOn(node, ext, property.number, property.name, property.value);
@@ -336,7 +339,7 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
     }
     applyElement(node.get(), element, depth);
     if (depth == 0)
-        if (auto* ext = dynamic_cast<NodeExt*>(node.get())) ext->onLoaded();
+        if (NodeExt* ext = nodeExtOf(node.get())) ext->onLoaded();
     return node;
 }
 

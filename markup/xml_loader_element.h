@@ -1,6 +1,7 @@
 #pragma once
 // How the node loader reads one element: its attributes once, and what of it was applied.
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,19 @@ private:
     std::vector<Property> more_;
     size_t count_ = 0;
 };
+
+// Whether the text holds a "##" that the macro expander would act on. Most values hold
+// none and are applied as they stand.
+inline bool holdsMacro(std::string_view text) {
+    for (size_t i = 1; i < text.size(); ++i)
+        if (text[i] == '#' && text[i - 1] == '#') return true;
+    return false;
+}
+
+// The node's NodeExt, or null. A cross cast that fails walks the node's whole class
+// hierarchy, and the loader asks once per element, so the answer is kept per class (it is
+// the same for every object of one most-derived class).
+NodeExt* nodeExtOf(eng::Node* node);
 
 // Applies one resolved attribute: the macros in its value expanded, offered to the node's
 // NodeExt by number, the property table, then to the NodeExt by name. False when nobody

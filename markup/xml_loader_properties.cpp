@@ -101,8 +101,12 @@ class NameNumbers {
 public:
     int find(std::string_view name) const {
         uint32_t hash = hashOf(name);
-        for (size_t i = hash & mask(); slots_[i].used; i = (i + 1) & mask())
-            if (slots_[i].hash == hash && slots_[i].name == name) return slots_[i].number;
+        for (size_t i = hash & mask(); slots_[i].used; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (slot.hash == hash && slot.name.size() == name.size() &&
+                std::equal(name.begin(), name.end(), slot.name.begin()))
+                return slot.number;
+        }
         return kUnknownProperty;
     }
     void set(const std::string& name, int number) {
@@ -173,7 +177,7 @@ uint8_t toByte(int value) {
 }
 
 // The properties every node has. False for a number this table does not know.
-bool applyNodeProperty(eng::Node* node, int number, const std::string& value) {
+bool applyNodeProperty(eng::Node* node, int number, std::string_view value) {
     switch (number) {
         case kType:
         case kPath:
@@ -189,7 +193,7 @@ bool applyNodeProperty(eng::Node* node, int number, const std::string& value) {
             node->setPositionY(strToFloat(value));
             return true;
         case kScale:
-            if (value.find('x') != std::string::npos) {
+            if (value.find('x') != std::string_view::npos) {
                 eng::Vec2 s = strToPoint(value);
                 node->setScale(s.x, s.y);
             } else {
@@ -231,7 +235,7 @@ bool applyNodeProperty(eng::Node* node, int number, const std::string& value) {
             node->setCascadeOpacityEnabled(strToBool(value));
             return true;
         case kName:
-            node->setName(value);
+            node->setName(std::string(value));
             return true;
         case kOpacity:
             node->setOpacity(toByte(strToInt(value)));
@@ -494,7 +498,7 @@ bool applyProperty(eng::Node* node, NodeExt* ext, int number, const std::string&
 
 // The value with its macros expanded; `raw` itself when it holds none, as most values do.
 const std::string& expandedValue(const std::string& raw, std::string& storage) {
-    if (raw.find("##") == std::string::npos) return raw;
+    if (!holdsMacro(raw)) return raw;
     storage = macros::parse(raw);
     return storage;
 }
@@ -503,6 +507,8 @@ const std::string& expandedValue(const std::string& raw, std::string& storage) {
 
 bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, std::string_view name,
                    std::string_view rawValue) {
+    // A plain node and a plain value: the common case needs no copy of the text.
+    if (!ext && !holdsMacro(rawValue) && applyNodeProperty(node, number, rawValue)) return true;
     std::string raw(rawValue);
     std::string storage;
     const std::string& value = expandedValue(raw, storage);

@@ -7,6 +7,7 @@
 // runs, so the figures do not depend on which benchmark ran before (random interleaving
 // included).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,6 +28,12 @@
 namespace {
 
 constexpr int kNodesPerCard = 5;
+
+// A game keeps the memory it has used. Left to its default, the allocator hands the
+// megabytes of a large screen back to the kernel when the screen goes, and every later
+// iteration pays page faults for them again, which would hide the cost of the load itself
+// (by hand, 4,000 cards then cost 3.4 times as much per node as 1,000).
+[[maybe_unused]] const int kKeepTheHeap = mallopt(M_TRIM_THRESHOLD, 1 << 30);
 
 const char* const kCardText = R"(<card type="node" size="220x260" center="0.5x0.5">
   <children>
@@ -125,62 +132,68 @@ struct CardValues {
 
 // The fair limit of the loader: pugixml parses the screen and the template once, and the
 // same nodes are built in code with properties set from numbers parsed beforehand.
+[[gnu::noinline]] eng::RefPtr<eng::Layer> buildScreenByHand(const std::string& screenText,
+                                                            const std::string& cardText,
+                                                            const std::vector<CardValues>& cards) {
+    pugi::xml_document screenDoc;
+    screenDoc.load_buffer(screenText.data(), screenText.size());
+    pugi::xml_document cardDoc;
+    cardDoc.load_buffer(cardText.data(), cardText.size());
+    benchmark::DoNotOptimize(screenDoc.first_child());
+    benchmark::DoNotOptimize(cardDoc.first_child());
+
+    const eng::Color3B orange{255, 128, 0};
+    eng::RefPtr<eng::Layer> screen = eng::Layer::create();
+    screen->setName("screen");
+    for (const CardValues& v : cards) {
+        eng::RefPtr<eng::Node> node = eng::Node::create();
+        node->setContentSize(eng::Size(220, 260));
+        node->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+
+        eng::RefPtr<eng::Sprite> panel = eng::Sprite::create();
+        panel->setName("panel");
+        panel->setPosition(eng::Vec2(110, 130));
+        panel->setScale(0.69f, 1.08f);
+        panel->setOpacity(200);
+        node->addChild(panel.get(), panel->getLocalZOrder());
+
+        eng::RefPtr<eng::Node> icon = eng::Node::create();
+        icon->setName("icon");
+        icon->setPosition(eng::Vec2(110, 150));
+        icon->setRotation(v.angle);
+        icon->setColor(orange);
+        node->addChild(icon.get(), icon->getLocalZOrder());
+
+        eng::RefPtr<eng::Node> caption = eng::Node::create();
+        caption->setName("caption");
+        caption->setPosition(eng::Vec2(110, 40));
+        caption->setTag(v.index);
+        node->addChild(caption.get(), caption->getLocalZOrder());
+
+        eng::RefPtr<eng::Node> price = eng::Node::create();
+        price->setName("price");
+        price->setPosition(eng::Vec2(110, 20));
+        price->setVisible(true);
+        price->setLocalZOrder(2);
+        node->addChild(price.get(), price->getLocalZOrder());
+
+        node->setName(v.name);
+        node->setPosition(v.pos);
+        screen->addChild(node.get(), node->getLocalZOrder());
+    }
+    return screen;
+}
+
 void BM_LoadScreenByHand(benchmark::State& state) {
     const int cards = int(state.range(0));
     const ScreenFiles& files = useScreen(cards);
-    const std::string card = kCardText;
     std::vector<CardValues> values;
     for (int i = 0; i < cards; ++i)
         values.push_back({"card" + std::to_string(i), cardPosition(i), i, float(i * 3)});
-    const eng::Color3B orange{255, 128, 0};
-
+    const std::string card = kCardText;
     size_t nodes = 0;
     for (auto _ : state) {
-        pugi::xml_document screenDoc;
-        screenDoc.load_buffer(files.screenText.data(), files.screenText.size());
-        pugi::xml_document cardDoc;
-        cardDoc.load_buffer(card.data(), card.size());
-        benchmark::DoNotOptimize(screenDoc.first_child());
-        benchmark::DoNotOptimize(cardDoc.first_child());
-
-        eng::RefPtr<eng::Layer> screen = eng::Layer::create();
-        screen->setName("screen");
-        for (const CardValues& v : values) {
-            eng::RefPtr<eng::Node> node = eng::Node::create();
-            node->setContentSize(eng::Size(220, 260));
-            node->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-
-            eng::RefPtr<eng::Sprite> panel = eng::Sprite::create();
-            panel->setName("panel");
-            panel->setPosition(eng::Vec2(110, 130));
-            panel->setScale(0.69f, 1.08f);
-            panel->setOpacity(200);
-            node->addChild(panel.get(), panel->getLocalZOrder());
-
-            eng::RefPtr<eng::Node> icon = eng::Node::create();
-            icon->setName("icon");
-            icon->setPosition(eng::Vec2(110, 150));
-            icon->setRotation(v.angle);
-            icon->setColor(orange);
-            node->addChild(icon.get(), icon->getLocalZOrder());
-
-            eng::RefPtr<eng::Node> caption = eng::Node::create();
-            caption->setName("caption");
-            caption->setPosition(eng::Vec2(110, 40));
-            caption->setTag(v.index);
-            node->addChild(caption.get(), caption->getLocalZOrder());
-
-            eng::RefPtr<eng::Node> price = eng::Node::create();
-            price->setName("price");
-            price->setPosition(eng::Vec2(110, 20));
-            price->setVisible(true);
-            price->setLocalZOrder(2);
-            node->addChild(price.get(), price->getLocalZOrder());
-
-            node->setName(v.name);
-            node->setPosition(v.pos);
-            screen->addChild(node.get(), node->getLocalZOrder());
-        }
+        eng::RefPtr<eng::Layer> screen = buildScreenByHand(files.screenText, card, values);
         nodes = screenNodes(screen.get());
         benchmark::DoNotOptimize(screen.get());
     }

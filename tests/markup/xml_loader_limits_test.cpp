@@ -3,6 +3,13 @@
 
 namespace {
 
+// Each case of a table starts with no file parsed and no line logged.
+void forgetEarlierLoads() {
+    resetLogOnce();
+    eng::Platform::instance().clearLog();
+    xmlLoader::clearFileCache();
+}
+
 std::string manyPlainNodes(int count) {
     std::string text;
     text.reserve(size_t(count) * 21);
@@ -25,9 +32,7 @@ TEST_F(LoaderTest, AScreenOfTooManyElementsStopsAtTheLimitWhereverTheNodesStand)
          {"panel"}},
     };
     for (const auto& c : cases) {
-        resetLogOnce();
-        eng::Platform::instance().clearLog();
-        xmlLoader::clearFileCache();
+        forgetEarlierLoads();
         write("big.xml", c.text);
         auto screen = xmlLoader::load_node("big.xml");
         ASSERT_TRUE(screen) << c.where;
@@ -94,9 +99,7 @@ TEST_F(LoaderTest, TemplateCyclesAreReportedAsCyclesNamingTheirFiles) {
          {"node file builds too many elements: templates form a cycle ["}},
     };
     for (const auto& c : cases) {
-        resetLogOnce();
-        eng::Platform::instance().clearLog();
-        xmlLoader::clearFileCache();
+        forgetEarlierLoads();
         for (const auto& [name, text] : c.files) write(name, text);
         auto node = xmlLoader::load_node(c.load);
         ASSERT_TRUE(node) << c.what;
