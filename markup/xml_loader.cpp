@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/file_service.h"
+#include "engine/xml_file.h"
 #include "markup/factory.h"
 #include "markup/log.h"
 #include "markup/macros.h"
@@ -160,7 +161,7 @@ std::unordered_map<std::string, std::shared_ptr<const ParsedFile>>& fileCache() 
 }
 
 // The parsed file, read and parsed once per full path; null when it is missing. A
-// malformed file is logged once and kept as an empty document.
+// malformed file is logged when it is parsed and kept as an empty document.
 std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
     auto& files = eng::FileService::instance();
     std::string full = files.fullPathFor(path);
@@ -171,13 +172,7 @@ std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
     std::string text;
     if (!files.readText(full, text)) return nullptr;
     auto parsed = std::make_shared<ParsedFile>();
-    pugi::xml_parse_result result = parsed->doc.load_buffer(text.data(), text.size());
-    parsed->ok = bool(result);
-    if (!parsed->ok) {
-        log_once("node file cannot be read: [%s] (%s at byte %d)", path, result.description(),
-                 int(result.offset));
-        parsed->doc.reset();
-    }
+    parsed->ok = eng::parseXml(parsed->doc, text, path);
     return cache.emplace(std::move(full), std::move(parsed)).first->second;
 }
 
