@@ -1,6 +1,5 @@
 #include "markup/xml_loader.h"
 
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <unordered_map>
