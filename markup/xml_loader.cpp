@@ -1,12 +1,12 @@
 #include "markup/xml_loader.h"
 
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/file_service.h"
+#include "engine/xml_file.h"
 #include "markup/factory.h"
 #include "markup/log.h"
 #include "markup/macros.h"
@@ -44,6 +44,7 @@ struct LoadState {
     int nesting = 0;   // elements under way
     int elements = 0;  // elements begun in this outermost load
     int refusals = 0;  // elements a limit refused in this outermost load
+    int missingTemplates = 0;
     bool nestingLogged = false;
     // The files being applied, outermost first; each lives in a caller's frame.
     std::vector<std::string_view> files;
@@ -64,7 +65,7 @@ struct LoadScope {
     LoadScope() {
         LoadState& s = state();
         if (s.scopes++ == 0) {
-            s.elements = s.refusals = 0;
+            s.elements = s.refusals = s.missingTemplates = 0;
             s.nestingLogged = false;
         }
     }
@@ -160,7 +161,7 @@ std::unordered_map<std::string, std::shared_ptr<const ParsedFile>>& fileCache() 
 }
 
 // The parsed file, read and parsed once per full path; null when it is missing. A
-// malformed file is logged once and kept as an empty document.
+// malformed file is logged when it is parsed and kept as an empty document.
 std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
     auto& files = eng::FileService::instance();
     std::string full = files.fullPathFor(path);
@@ -171,13 +172,7 @@ std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
     std::string text;
     if (!files.readText(full, text)) return nullptr;
     auto parsed = std::make_shared<ParsedFile>();
-    pugi::xml_parse_result result = parsed->doc.load_buffer(text.data(), text.size());
-    parsed->ok = bool(result);
-    if (!parsed->ok) {
-        log_once("node file cannot be read: [%s] (%s at byte %d)", path, result.description(),
-                 int(result.offset));
-        parsed->doc.reset();
-    }
+    parsed->ok = eng::parseXml(parsed->doc, text, path);
     return cache.emplace(std::move(full), std::move(parsed)).first->second;
 }
 
@@ -220,19 +215,39 @@ void readMacroElements(pugi::xml_node element) {
 bool applyElement(eng::Node* node, Element& element, int depth);
 IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int depth);
 
-void applyFile(eng::Node* node, const std::string& path, int depth) {
+// A template an element names; a missing one is a fault of the content, logged with the
+// element that names it.
+std::shared_ptr<const ParsedFile> templateFile(const std::string& path, pugi::xml_node element) {
     std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
+    if (!file) {
+        log_once("template file is missing: [%s] path=[%s]", path, elementPath(element));
+        ++state().missingTemplates;
+    }
+    return file;
+}
+
+void applyFile(eng::Node* node, const std::string& path, const ParsedFile* file, int depth) {
     if (!file) return;
     OpenFile open(path);
     Element element(file->doc.document_element());
     applyElement(node, element, depth);
 }
 
-IntrusivePtr<eng::Node> buildFromFile(const std::string& path, std::string_view type, int depth) {
-    std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
+IntrusivePtr<eng::Node> buildFromFile(const std::string& path, const ParsedFile* file, std::string_view type,
+                                      int depth) {
     OpenFile open(path);
     Element element(file ? file->doc.document_element() : pugi::xml_node());
     return buildNode(element, type, depth);
+}
+
+// The node built from the element's template, null when it names none, when the file is
+// missing or when a limit refused it.
+IntrusivePtr<eng::Node> buildFromTemplate(Element& element, const std::string& kind, int depth) {
+    std::string path = takeTemplate(element);
+    if (path.empty()) return nullptr;
+    std::shared_ptr<const ParsedFile> file = templateFile(path, element.node);
+    if (!file) return nullptr;
+    return buildFromFile(path, file.get(), kind, depth + 1);
 }
 
 // The node an element names ("path" beats "name"), or a new one from its template or
@@ -253,12 +268,11 @@ IntrusivePtr<eng::Node> findOrBuild(eng::Node* parent, Element& element, int dep
     if (loadStopped()) return nullptr;
 
     std::string kind = expanded(element.type);
-    std::string templatePath = takeTemplate(element);
-    int refusals = state().refusals;
-    if (!templatePath.empty()) node = buildFromFile(templatePath, kind, depth + 1);
+    int explained = state().refusals + state().missingTemplates;
+    node = buildFromTemplate(element, kind, depth);
     if (!node) node = Factory::shared().build<eng::Node>(kind);
-    // A template that a limit refused was logged as such.
-    if (!node && state().refusals == refusals)
+    // A template that is missing or that a limit refused was logged as such.
+    if (!node && state().refusals + state().missingTemplates == explained)
         log_once("node type is not registered: [%s] path=[%s]", kind, elementPath(element.node));
     return node;
 }
@@ -310,7 +324,8 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
 
     applyMacroses(element);
     std::string templatePath = takeTemplate(element);
-    if (!templatePath.empty()) applyFile(node, templatePath, depth + 1);
+    if (!templatePath.empty())
+        applyFile(node, templatePath, templateFile(templatePath, element.node).get(), depth + 1);
 
     NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
@@ -327,10 +342,7 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
     if (element.node && guard.refused(element.node)) return nullptr;
     applyMacroses(element);
     std::string kind = type.empty() ? expanded(element.type) : std::string(type);
-    std::string templatePath = takeTemplate(element);
-
-    IntrusivePtr<eng::Node> node;
-    if (!templatePath.empty()) node = buildFromFile(templatePath, kind, depth + 1);
+    IntrusivePtr<eng::Node> node = buildFromTemplate(element, kind, depth);
     if (!node) node = Factory::shared().build<eng::Node>(kind);
     if (!node) {
         if (!kind.empty())
@@ -367,7 +379,7 @@ const eng::ProcessStateReset resetFileCache(&clearFileCache);
 
 void load(eng::Node* node, const std::string& path, int depth) {
     LoadScope scope;
-    applyFile(node, path, depth);
+    applyFile(node, path, cachedNodeFile(path).get(), depth);
 }
 
 void load(eng::Node* node, pugi::xml_node element, int depth) {
@@ -377,7 +389,7 @@ void load(eng::Node* node, pugi::xml_node element, int depth) {
 
 IntrusivePtr<eng::Node> load_node(const std::string& path, const std::string& type, int depth) {
     LoadScope scope;
-    return buildFromFile(path, type, depth);
+    return buildFromFile(path, cachedNodeFile(path).get(), type, depth);
 }
 
 IntrusivePtr<eng::Node> load_node(pugi::xml_node element, const std::string& type, int depth) {

@@ -12,7 +12,9 @@
 // document kept until `clearFileCache`; loads never change it.
 //
 // Broken content never stops a load: a missing file applies nothing, an unregistered type
-// leaves the child out, and names nobody reads are logged once.
+// leaves the child out, and names nobody reads are logged once. A load that nests too deep
+// or builds too many elements stops there with one log line, which names the file, or the
+// files of the template cycle that led there; what was built before stays.
 #include <string>
 #include <string_view>
 

@@ -110,3 +110,20 @@ TEST_F(LoaderTest, TemplateCyclesAreReportedAsCyclesNamingTheirFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, AMissingTemplateIsLoggedWithTheElementThatNamesIt) {
+    write("screen.xml", R"(<s type="layer"><children>
+        <node template="tpl/gone.xml" name="typed" type="node"/>
+        <node template="tpl/gone.xml" name="untyped"/>
+    </children></s>)");
+    auto screen = xmlLoader::load_node("screen.xml");
+    ASSERT_TRUE(screen);
+    // The element's own type still builds it; without one it is left out.
+    EXPECT_EQ(childNames(screen.get()), std::vector<std::string>{"typed"});
+    EXPECT_EQ(logged("template file is missing: [tpl/gone.xml] path=[s/children/node]"), 1);
+    EXPECT_EQ(logged("node type is not registered"), 0);
+}
+
+}  // namespace
