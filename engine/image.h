@@ -30,7 +30,8 @@ struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes
 
-    // Decodes the bytes; none when they are not a readable image.
+    // Decodes the bytes; none when they are not a readable image (a JPEG whose Huffman
+    // table claims more than 256 codes counts as unreadable).
     static std::optional<Image> decode(std::span<const uint8_t> bytes);
 };
 

@@ -1,5 +1,6 @@
 #include "engine/image.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -59,6 +60,50 @@ TEST(ImageDecode, ATruncatedFileIsRefused) {
     auto bytes = fileBytes(test::dataPath("tiny_sheet.png"));
     bytes.resize(40);
     EXPECT_FALSE(Image::decode(bytes));
+}
+
+// A JPEG of 6 x 5 pixels as a common encoder writes it.
+std::vector<uint8_t> smallJpeg() {
+    std::vector<uint8_t> pixels(6 * 5 * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 37);
+    std::vector<uint8_t> out;
+    stbi_write_jpg_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<uint8_t*>(data);
+            static_cast<std::vector<uint8_t>*>(context)->insert(
+                static_cast<std::vector<uint8_t>*>(context)->end(), bytes, bytes + size);
+        },
+        &out, 6, 5, 3, pixels.data(), 80);
+    return out;
+}
+
+TEST(ImageDecode, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefused) {
+    // The decoder would write the codes past its tables.
+    const std::vector<uint8_t> good = smallJpeg();
+    const uint8_t dht[] = {0xFF, 0xC4};
+    auto table = std::search(good.begin(), good.end(), std::begin(dht), std::end(dht));
+    ASSERT_NE(table, good.end());
+    const size_t counts = size_t(table - good.begin()) + 5;  // marker, length, class and index
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool decodes;
+    };
+    std::vector<Case> cases = {{"as written", good, true}};
+    std::vector<uint8_t> many = good;
+    for (size_t k = 0; k < 16; ++k) many[counts + k] = 0xFF;
+    cases.push_back({"sixteen counts of 255", many, false});
+    std::vector<uint8_t> cut(many.begin(), many.begin() + long(counts + 3));
+    cases.push_back({"cut short after three counts of 255", cut, false});
+
+    for (const Case& c : cases) {
+        auto image = Image::decode(c.bytes);
+        EXPECT_EQ(image.has_value(), c.decodes) << c.what;
+        if (image) {
+            EXPECT_EQ(image->width, 6) << c.what;
+        }
+    }
 }
 
 }  // namespace
