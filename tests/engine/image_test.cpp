@@ -44,6 +44,20 @@ TEST(ImageInfo, RefusesWhatIsNoImageOrClaimsAnAbsurdSize) {
     EXPECT_FALSE(Image::decode(pngHeader(kMaxImageSide + 1, 4)));
 }
 
+TEST(ImageInfo, FormatsBeyondTheFiveAreRefusedThoughTheDecoderKnowsThem) {
+    // Each a complete 1 x 1 image that the decoder would read.
+    const std::string files[] = {
+        std::string("P6\n1 1\n255\n\x10\x20\x30", 14),
+        std::string("P5\n1 1\n255\n\x10", 12),
+        std::string("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\x80\x80\x80\x81", 49),
+    };
+    for (const std::string& f : files) {
+        std::vector<uint8_t> bytes(f.begin(), f.end());
+        EXPECT_FALSE(readImageInfo(bytes)) << f.substr(0, 2);
+        EXPECT_FALSE(Image::decode(bytes)) << f.substr(0, 2);
+    }
+}
+
 TEST(ImageDecode, GivesRgbaPixelsTopRowFirst) {
     auto image = Image::decode(fileBytes(test::dataPath("tiny_sheet.png")));
     ASSERT_TRUE(image);
@@ -54,6 +68,18 @@ TEST(ImageDecode, GivesRgbaPixelsTopRowFirst) {
     };
     EXPECT_EQ(at(0, 0), (std::array<uint8_t, 4>{255, 0, 0, 255}));
     EXPECT_EQ(at(63, 31), (std::array<uint8_t, 4>{0, 0, 255, 255}));
+}
+
+TEST(ImageDecode, APngChunkClaimingMoreThanTheFileHoldsIsRefusedUnread) {
+    // The decoder would first grow its buffer to the claimed gigabyte.
+    auto bytes = fileBytes(test::dataPath("tiny_sheet.png"));
+    const uint8_t idat[] = {'I', 'D', 'A', 'T'};
+    auto type = std::search(bytes.begin(), bytes.end(), std::begin(idat), std::end(idat));
+    ASSERT_NE(type, bytes.end());
+    const uint8_t huge[] = {0x40, 0x00, 0x00, 0x00};
+    std::copy(std::begin(huge), std::end(huge), type - 4);
+    EXPECT_TRUE(readImageInfo(bytes));  // the header alone is fine
+    EXPECT_FALSE(Image::decode(bytes));
 }
 
 TEST(ImageDecode, ATruncatedFileIsRefused) {
@@ -77,7 +103,7 @@ std::vector<uint8_t> smallJpeg() {
     return out;
 }
 
-TEST(ImageDecode, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefused) {
+TEST(ImageDecode, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefusedFromItsHeaderOn) {
     // The decoder would write the codes past its tables.
     const std::vector<uint8_t> good = smallJpeg();
     const uint8_t dht[] = {0xFF, 0xC4};
@@ -98,6 +124,7 @@ TEST(ImageDecode, AJpegWhoseHuffmanTableClaimsTooManyCodesIsRefused) {
     cases.push_back({"cut short after three counts of 255", cut, false});
 
     for (const Case& c : cases) {
+        EXPECT_EQ(readImageInfo(c.bytes).has_value(), c.decodes) << c.what;
         auto image = Image::decode(c.bytes);
         EXPECT_EQ(image.has_value(), c.decodes) << c.what;
         if (image) {
