@@ -48,6 +48,8 @@ struct LoadState {
     bool nestingLogged = false;
     // The files being applied, outermost first; each lives in a caller's frame.
     std::vector<std::string_view> files;
+    // What was read of their elements, in the same order.
+    std::vector<const ElementReadings*> readings;
 };
 
 LoadState loadState;
@@ -137,11 +139,18 @@ private:
     LoadScope scope_;
 };
 
-// A file being applied; its name serves the limits' log lines.
+// A file being applied; its name serves the limits' log lines, its readings the elements
+// of its document.
 class OpenFile {
 public:
-    explicit OpenFile(std::string_view path) { state().files.push_back(path); }
-    ~OpenFile() { state().files.pop_back(); }
+    OpenFile(std::string_view path, const ElementReadings* readings) {
+        state().files.push_back(path);
+        state().readings.push_back(readings);
+    }
+    ~OpenFile() {
+        state().files.pop_back();
+        state().readings.pop_back();
+    }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 };
@@ -151,7 +160,14 @@ public:
 struct ParsedFile {
     pugi::xml_document doc;
     bool ok = false;
+    std::unique_ptr<ElementReadings> readings;
 };
+
+// The readings of the innermost file being applied; an element of another document is
+// simply not found there.
+const ElementReadings* innermostReadings() {
+    return state().readings.empty() ? nullptr : state().readings.back();
+}
 
 // Parsed documents by full path. A load holds its document by a reference of its own, so
 // the cache may be dropped while a load is under way.
@@ -173,6 +189,7 @@ std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
     if (!files.readText(full, text)) return nullptr;
     auto parsed = std::make_shared<ParsedFile>();
     parsed->ok = eng::parseXml(parsed->doc, text, path);
+    if (parsed->ok) parsed->readings = std::make_unique<ElementReadings>(parsed->doc);
     return cache.emplace(std::move(full), std::move(parsed)).first->second;
 }
 
@@ -228,15 +245,16 @@ std::shared_ptr<const ParsedFile> templateFile(const std::string& path, pugi::xm
 
 void applyFile(eng::Node* node, const std::string& path, const ParsedFile* file, int depth) {
     if (!file) return;
-    OpenFile open(path);
-    Element element(file->doc.document_element());
+    OpenFile open(path, file->readings.get());
+    Element element(file->doc.document_element(), file->readings.get());
     applyElement(node, element, depth);
 }
 
 IntrusivePtr<eng::Node> buildFromFile(const std::string& path, const ParsedFile* file, std::string_view type,
                                       int depth) {
-    OpenFile open(path);
-    Element element(file ? file->doc.document_element() : pugi::xml_node());
+    const ElementReadings* readings = file ? file->readings.get() : nullptr;
+    OpenFile open(path, readings);
+    Element element(file ? file->doc.document_element() : pugi::xml_node(), readings);
     return buildNode(element, type, depth);
 }
 
@@ -285,7 +303,7 @@ void loadNodeElements(eng::Node* parent, pugi::xml_node list, int depth, Add add
     SiblingNames siblings(parent);
     for (pugi::xml_node child = list.child("node"); child; child = child.next_sibling("node")) {
         if (loadStopped()) break;
-        Element element(child);
+        Element element(child, innermostReadings());
         IntrusivePtr<eng::Node> node = findOrBuild(parent, element, depth, siblings);
         if (!node) continue;
         // The node that met the limit itself was left empty: it is not added.
@@ -329,7 +347,7 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
 
     NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
-    for (const Element::Property& property : element)
+    for (const PropertyAttribute& property : element)
         setPropertyOn(node, ext, property.number, property.name, property.value);
     for (pugi::xml_node child = element.node.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
@@ -383,7 +401,7 @@ void load(eng::Node* node, const std::string& path, int depth) {
 }
 
 void load(eng::Node* node, pugi::xml_node element, int depth) {
-    Element reading(element);
+    Element reading(element, innermostReadings());
     applyElement(node, reading, depth);
 }
 
@@ -393,12 +411,12 @@ IntrusivePtr<eng::Node> load_node(const std::string& path, const std::string& ty
 }
 
 IntrusivePtr<eng::Node> load_node(pugi::xml_node element, const std::string& type, int depth) {
-    Element reading(element);
+    Element reading(element, innermostReadings());
     return buildNode(reading, type, depth);
 }
 
 IntrusivePtr<eng::Node> getorbuild_node(eng::Node* parent, pugi::xml_node element, int depth) {
-    Element reading(element);
+    Element reading(element, innermostReadings());
     SiblingNames siblings(parent);
     return findOrBuild(parent, reading, depth, siblings);
 }
@@ -422,7 +440,7 @@ void load_scrollmenu_items(eng::Node* scrollMenu, pugi::xml_node element, int de
     for (auto child : element.children()) {
         if (child.type() != pugi::node_element) continue;
         if (loadStopped()) break;
-        Element reading(child);
+        Element reading(child, innermostReadings());
         applyMacroses(reading);
         std::string name = expanded(reading.name);
         IntrusivePtr<eng::Node> item(name.empty() ? nullptr : menu->getItemByName(name));

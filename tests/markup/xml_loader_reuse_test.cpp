@@ -98,3 +98,23 @@ TEST_F(LoaderTest, NamedElementsFindTheirNodesAmongThousandsOfSiblings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, APropertyBookedAfterAFileWasReadReachesItsElementsByNumber) {
+    write("screen.xml", R"(<s type="screen" volley="5"/>)");
+    auto before = xmlLoader::load_node("screen.xml");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(logged("property with name[0] not dispathed"), 1);
+
+    // The file stays parsed; its attribute names are resolved again with the new table.
+    xmlLoader::bookProperty("volley", xmlLoader::kUserProperty + 7);
+    resetLogOnce();
+    eng::Platform::instance().clearLog();
+    auto after = xmlLoader::load_node("screen.xml");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(logged("property with name["), 0);
+    EXPECT_EQ(dynamic_cast<RecordingScreen*>(after.get())->received, std::vector<std::string>{"volley=5"});
+}
+
+}  // namespace
