@@ -178,7 +178,7 @@ std::unordered_map<std::string, std::shared_ptr<const ParsedFile>>& fileCache() 
 
 // The parsed file, read and parsed once per full path; null when it is missing. A
 // malformed file is logged when it is parsed and kept as an empty document.
-std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
+std::shared_ptr<const ParsedFile> cachedNodeFile(std::string_view path) {
     auto& files = eng::FileService::instance();
     std::string full = files.fullPathFor(path);
     if (full.empty()) return nullptr;
@@ -211,11 +211,35 @@ std::string expanded(pugi::xml_attribute attribute) {
     return holdsMacro(value) ? macros::parse(value) : std::string(value);
 }
 
-// The template's name, taken once: whoever takes it applies it.
-std::string takeTemplate(Element& element) {
-    if (element.templateTaken) return std::string();
+// An attribute's text with its macros expanded: a view of the document's own text when it
+// holds none, as names, types and template paths nearly always do.
+class Expanded {
+public:
+    explicit Expanded(pugi::xml_attribute attribute) {
+        if (!attribute) return;
+        text_ = attribute.value();
+        if (!holdsMacro(text_)) return;
+        storage_ = macros::parse(text_);
+        text_ = storage_;
+    }
+    Expanded(const Expanded&) = delete;
+    Expanded& operator=(const Expanded&) = delete;
+
+    std::string_view view() const { return text_; }
+    std::string str() const { return std::string(text_); }
+    bool empty() const { return text_.empty(); }
+
+private:
+    std::string storage_;
+    std::string_view text_;
+};
+
+// The template attribute, taken once: whoever takes it applies it. Null when it was taken
+// already or the element names none.
+pugi::xml_attribute takeTemplate(Element& element) {
+    if (element.templateTaken) return pugi::xml_attribute();
     element.templateTaken = true;
-    return expanded(element.templatePath);
+    return element.templatePath;
 }
 
 void logUnread(pugi::xml_node element) {
@@ -234,23 +258,23 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
 
 // A template an element names; a missing one is a fault of the content, logged with the
 // element that names it.
-std::shared_ptr<const ParsedFile> templateFile(const std::string& path, pugi::xml_node element) {
+std::shared_ptr<const ParsedFile> templateFile(std::string_view path, pugi::xml_node element) {
     std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
     if (!file) {
-        log_once("template file is missing: [%s] path=[%s]", path, elementPath(element));
+        log_once("template file is missing: [%s] path=[%s]", std::string(path), elementPath(element));
         ++state().missingTemplates;
     }
     return file;
 }
 
-void applyFile(eng::Node* node, const std::string& path, const ParsedFile* file, int depth) {
+void applyFile(eng::Node* node, std::string_view path, const ParsedFile* file, int depth) {
     if (!file) return;
     OpenFile open(path, file->readings.get());
     Element element(file->doc.document_element(), file->readings.get());
     applyElement(node, element, depth);
 }
 
-IntrusivePtr<eng::Node> buildFromFile(const std::string& path, const ParsedFile* file, std::string_view type,
+IntrusivePtr<eng::Node> buildFromFile(std::string_view path, const ParsedFile* file, std::string_view type,
                                       int depth) {
     const ElementReadings* readings = file ? file->readings.get() : nullptr;
     OpenFile open(path, readings);
@@ -260,12 +284,12 @@ IntrusivePtr<eng::Node> buildFromFile(const std::string& path, const ParsedFile*
 
 // The node built from the element's template, null when it names none, when the file is
 // missing or when a limit refused it.
-IntrusivePtr<eng::Node> buildFromTemplate(Element& element, const std::string& kind, int depth) {
-    std::string path = takeTemplate(element);
+IntrusivePtr<eng::Node> buildFromTemplate(Element& element, std::string_view kind, int depth) {
+    Expanded path(takeTemplate(element));
     if (path.empty()) return nullptr;
-    std::shared_ptr<const ParsedFile> file = templateFile(path, element.node);
+    std::shared_ptr<const ParsedFile> file = templateFile(path.view(), element.node);
     if (!file) return nullptr;
-    return buildFromFile(path, file.get(), kind, depth + 1);
+    return buildFromFile(path.view(), file.get(), kind, depth + 1);
 }
 
 // The node an element names ("path" beats "name"), or a new one from its template or
@@ -273,25 +297,25 @@ IntrusivePtr<eng::Node> buildFromTemplate(Element& element, const std::string& k
 IntrusivePtr<eng::Node> findOrBuild(eng::Node* parent, Element& element, int depth, SiblingNames& siblings) {
     LoadScope scope;
     applyMacroses(element);
-    std::string path = expanded(element.path);
+    Expanded path(element.path);
     IntrusivePtr<eng::Node> node;
     if (!path.empty()) {
         siblings.pathFollowed();
-        node = getNodeByPath(parent, path);
+        node = getNodeByPath(parent, path.str());
     } else if (element.name && parent) {
-        std::string name = expanded(element.name);
-        if (!name.empty()) node = siblings.find(name);
+        Expanded name(element.name);
+        if (!name.empty()) node = siblings.find(name.view());
     }
     if (node) return node;  // its template, if any, is applied with the element
     if (loadStopped()) return nullptr;
 
-    std::string kind = expanded(element.type);
+    Expanded kind(element.type);
     int explained = state().refusals + state().missingTemplates;
-    node = buildFromTemplate(element, kind, depth);
-    if (!node) node = Factory::shared().build<eng::Node>(kind);
+    node = buildFromTemplate(element, kind.view(), depth);
+    if (!node) node = Factory::shared().build<eng::Node>(kind.view());
     // A template that is missing or that a limit refused was logged as such.
     if (!node && state().refusals + state().missingTemplates == explained)
-        log_once("node type is not registered: [%s] path=[%s]", kind, elementPath(element.node));
+        log_once("node type is not registered: [%s] path=[%s]", kind.str(), elementPath(element.node));
     return node;
 }
 
@@ -341,9 +365,10 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
     IntrusivePtr<eng::Node> keep(node);
 
     applyMacroses(element);
-    std::string templatePath = takeTemplate(element);
+    Expanded templatePath(takeTemplate(element));
     if (!templatePath.empty())
-        applyFile(node, templatePath, templateFile(templatePath, element.node).get(), depth + 1);
+        applyFile(node, templatePath.view(), templateFile(templatePath.view(), element.node).get(),
+                  depth + 1);
 
     NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
@@ -359,12 +384,14 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
     ElementGuard guard;
     if (element.node && guard.refused(element.node)) return nullptr;
     applyMacroses(element);
-    std::string kind = type.empty() ? expanded(element.type) : std::string(type);
+    Expanded own(type.empty() ? element.type : pugi::xml_attribute());
+    std::string_view kind = type.empty() ? own.view() : type;
     IntrusivePtr<eng::Node> node = buildFromTemplate(element, kind, depth);
     if (!node) node = Factory::shared().build<eng::Node>(kind);
     if (!node) {
         if (!kind.empty())
-            log_once("node type is not registered: [%s] path=[%s]", kind, elementPath(element.node));
+            log_once("node type is not registered: [%s] path=[%s]", std::string(kind),
+                     elementPath(element.node));
         return nullptr;
     }
     applyElement(node.get(), element, depth);
