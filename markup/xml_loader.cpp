@@ -189,7 +189,7 @@ std::shared_ptr<const ParsedFile> cachedNodeFile(std::string_view path) {
     if (!files.readText(full, text)) return nullptr;
     auto parsed = std::make_shared<ParsedFile>();
     parsed->ok = eng::parseXml(parsed->doc, text, path);
-    if (parsed->ok) parsed->readings = std::make_unique<ElementReadings>(parsed->doc);
+    if (parsed->ok) parsed->readings = std::make_unique<ElementReadings>(parsed->doc, kMaxElementsPerLoad);
     return cache.emplace(std::move(full), std::move(parsed)).first->second;
 }
 

@@ -64,8 +64,12 @@ void forEachElement(const pugi::xml_document& doc, Visit visit) {
 }
 }  // namespace
 
-ElementReadings::ElementReadings(const pugi::xml_document& doc)
+ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElements)
     : tableGeneration_(propertyTableGeneration()) {
+    size_t elements = 0;
+    forEachElement(doc, [&](pugi::xml_node) { ++elements; });
+    if (elements > maxElements) return;
+    readings_.reserve(elements);
     forEachElement(doc, [&](pugi::xml_node element) {
         Reading reading;
         reading.first = uint32_t(properties_.size());
@@ -94,7 +98,7 @@ size_t ElementReadings::slotOf(const void* key) const {
 }
 
 const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element) const {
-    if (tableGeneration_ != propertyTableGeneration() || !element) return nullptr;
+    if (slots_.empty() || tableGeneration_ != propertyTableGeneration() || !element) return nullptr;
     const auto& slot = slots_[slotOf(element.internal_object())];
     return slot.first ? &readings_[slot.second] : nullptr;
 }

@@ -34,7 +34,9 @@ struct LoaderAttributes {
 // read with: after a property is booked the elements are read afresh.
 class ElementReadings {
 public:
-    explicit ElementReadings(const pugi::xml_document& doc);
+    // A document of more than `maxElements` elements, more than one load applies, is read
+    // per load instead: its readings would cost more memory than they save time.
+    ElementReadings(const pugi::xml_document& doc, size_t maxElements);
     ElementReadings(const ElementReadings&) = delete;
     ElementReadings& operator=(const ElementReadings&) = delete;
 
