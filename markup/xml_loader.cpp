@@ -200,6 +200,10 @@ std::shared_ptr<const ParsedFile> cachedNodeFile(std::string_view path) {
 void applyMacroses(Element& element) {
     if (element.macrosApplied) return;
     element.macrosApplied = true;
+    if (element.definitions) {
+        for (const auto& [name, text] : *element.definitions) macros::set(name, text);
+        return;
+    }
     if (!element.macroses) return;
     ParamCollection definitions(element.macroses.value());
     for (const auto& [name, text] : definitions) macros::set(name, text);

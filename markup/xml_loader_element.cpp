@@ -4,6 +4,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "markup/param_collection.h"
 #include "markup/xml_loader.h"
 
 namespace xmlLoader {
@@ -76,7 +77,12 @@ ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElemen
         readAttributes(element, reading.attributes,
                        [&](const PropertyAttribute& p) { properties_.push_back(p); });
         reading.count = uint32_t(properties_.size()) - reading.first;
-        readings_.push_back(reading);
+        if (reading.attributes.macroses && !holdsMacro(reading.attributes.macroses.value())) {
+            for (const auto& [name, text] : ParamCollection(reading.attributes.macroses.value()))
+                reading.definitions.emplace_back(name, text);
+            reading.definitionsRead = true;
+        }
+        readings_.push_back(std::move(reading));
     });
     size_t capacity = 16;
     while (capacity < readings_.size() * 2) capacity *= 2;
@@ -106,6 +112,7 @@ const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element) co
 Element::Element(pugi::xml_node element, const ElementReadings* readings) : node(element) {
     if (const ElementReadings::Reading* reading = readings ? readings->find(element) : nullptr) {
         static_cast<LoaderAttributes&>(*this) = reading->attributes;
+        if (reading->definitionsRead) definitions = &reading->definitions;
         properties_ = readings->properties() + reading->first;
         count_ = reading->count;
         return;

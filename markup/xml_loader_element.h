@@ -28,6 +28,9 @@ struct LoaderAttributes {
     pugi::xml_attribute macroses, templatePath, path, name, type;
 };
 
+// Macro names and their texts, in the order they are defined.
+using MacroDefinitions = std::vector<std::pair<std::string, std::string>>;
+
 // What the loader reads of every element of one parsed document, read when the document is
 // parsed: a file loaded again and again (a template of every card, a unit spawned each
 // second) has each attribute name looked up once. Only as good as the property table it was
@@ -44,6 +47,10 @@ public:
         LoaderAttributes attributes;
         uint32_t first = 0;  // into properties()
         uint32_t count = 0;
+        // The macro definitions already parsed, when their text holds no macro of its own
+        // (which would be expanded with the macros of the moment).
+        bool definitionsRead = false;
+        MacroDefinitions definitions;
     };
     // The reading of an element of this document; null for any other element, or when the
     // property table changed since.
@@ -75,6 +82,8 @@ public:
     const PropertyAttribute* end() const { return properties_ + count_; }
 
     pugi::xml_node node;
+    // The parsed "macroses", when the element's reading holds them; null otherwise.
+    const MacroDefinitions* definitions = nullptr;
     bool macrosApplied = false;
     bool templateTaken = false;
 
