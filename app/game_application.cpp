@@ -35,10 +35,12 @@ WindowOpener& windowOpener() {
     return opener;
 }
 
-// The launch settings a command line or a test gave go with a reset process.
+// The launch settings a command line or a test gave, and the program's window hook, go
+// with a reset process.
 const eng::ProcessStateReset resetLaunchSettings([] {
     GameApplication::gamePath.clear();
     GameApplication::isTestDevice = false;
+    windowOpener() = nullptr;
 });
 
 // The desktop window of builds that open one, in points.

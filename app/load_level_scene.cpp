@@ -134,7 +134,7 @@ void LoadLevelScene::generateBotOpponent() {
             last.emplace_back(child.attribute("value").value());
         pugi::xml_node rating = root.child("rating");
         if (!rating) rating = doc.child("rating");
-        scatter = rating.attribute("scatter").as_float(0);
+        scatter = eng::attributeFloat(rating.attribute("scatter"));
     }
     auto& connector = OnlineConnector::shared();
     connector.getOpponent().nickname = botOpponentName(first, last);

@@ -1,6 +1,5 @@
 #include "engine/service.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "engine/clock.h"
@@ -19,17 +18,10 @@ std::vector<void (*)()>& stateResets() {
     return list;
 }
 
-bool exitHookInstalled = false;
 }  // namespace
 
 void detail::registerService(ServiceDestroy destroy) {
     std::lock_guard lock(serviceMutex());
-    if (!exitHookInstalled) {
-        // The list and the lock are built before the exit hook, so both outlive it.
-        liveServices();
-        exitHookInstalled = true;
-        std::atexit(&resetServices);
-    }
     liveServices().push_back(destroy);
 }
 

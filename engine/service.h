@@ -4,7 +4,9 @@
 // Every process-wide object (the engine's director, file service, platform and caches; the
 // game's singletons, which reach theirs as `Singlton<T>::shared()`) is a `Service<T>`:
 // created on first use by `T::instance()`, and destroyed by `resetServices()`, newest
-// first, or at process exit. After a reset the next `instance()` builds a fresh object.
+// first. After a reset the next `instance()` builds a fresh object. Nothing is torn down
+// at process exit: the system takes the memory back, and no destructor runs against
+// function-local statics that the exit has already destroyed.
 //
 // A service may override `onCreate()`: it runs exactly once, right after construction and
 // before any other thread can see the object; it may call `instance()` itself, which then

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/number_text.h"
 #include "engine/platform.h"
 #include "engine/plist.h"
 #include "engine/texture_io.h"
@@ -15,19 +16,17 @@ namespace {
 // The numbers of "{{x,y},{w,h}}" or "{x,y}", in order.
 std::vector<float> numbersIn(std::string_view text) {
     std::vector<float> out;
-    std::string s(text);
-    const char* p = s.c_str();
-    while (*p) {
-        if (std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+' || *p == '.') {
-            char* end = nullptr;
-            float v = std::strtof(p, &end);
-            if (end != p) {
-                out.push_back(v);
-                p = end;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
+            if (auto n = readReal<float>(text.substr(i))) {
+                out.push_back(n.value);
+                i += n.length;
                 continue;
             }
         }
-        ++p;
+        ++i;
     }
     return out;
 }

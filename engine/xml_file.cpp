@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/file_service.h"
+#include "engine/number_text.h"
 #include "engine/platform.h"
 
 namespace eng {
@@ -23,6 +24,14 @@ bool readXmlFile(pugi::xml_document& doc, std::string_view path) {
         return false;
     }
     return parseXml(doc, text, path);
+}
+
+float attributeFloat(const pugi::xml_attribute& attribute, float fallback) {
+    return readReal<float>(attribute.value()).valueOr(fallback);
+}
+
+int attributeInt(const pugi::xml_attribute& attribute, int fallback) {
+    return readInteger<int>(attribute.value()).valueOr(fallback);
 }
 
 }  // namespace eng

@@ -22,4 +22,9 @@ bool parseXml(pugi::xml_document& doc, std::string_view text, std::string_view p
 // is missing (silently) or malformed (logged as above).
 bool readXmlFile(pugi::xml_document& doc, std::string_view path);
 
+// The number in an attribute, read as every number in text is (engine/number_text.h), so
+// under every process locale; `fallback` when the attribute is missing or holds no number.
+float attributeFloat(const pugi::xml_attribute& attribute, float fallback = 0);
+int attributeInt(const pugi::xml_attribute& attribute, int fallback = 0);
+
 }  // namespace eng

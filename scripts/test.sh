@@ -17,7 +17,8 @@ case "${1:-}" in
     ;;
   --tsan)
     build=build-tsan
-    opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DREDOUBT_TSAN=ON)
+    # Line tables are enough for the race reports and keep this build quick.
+    opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DREDOUBT_TSAN=ON)
     target=thread_tests
     select=(-L threads)
     ;;

@@ -21,6 +21,7 @@
 #include "markup/singlton.h"
 #include "markup/user_data.h"
 #include "online/online_connector.h"
+#include "tests/engine/comma_locale.h"
 
 namespace {
 
@@ -376,6 +377,20 @@ TEST_F(LoadLevelSceneTest, TheOnlineDuelAgainstABotNamesItAndReportsNothing) {
     runScene(scene.get());
     run(1);
     EXPECT_TRUE(connector.loadingReports().empty());
+}
+
+TEST_F(LoadLevelSceneTest, LevelNumbersReadAsWrittenUnderADecimalCommaLocale) {
+    REDOUBT_UNDER_COMMA_LOCALE(comma);
+    write("ini/gamescene/online_loading.xml", "<loading/>");
+    write("ini/maps/online_3.xml", R"(<level><waves><wave name="soldier"/></waves></level>)");
+    write("ini/multiplayer/bots.xml", R"(<bots><rating scatter="0.5"/></bots>)");
+    auto& connector = OnlineConnector::shared();
+    connector.getPlayer().score = 1000000;
+    auto scene = LoadLevelScene::create(3, kGameModeMultiplayer, true);
+    ASSERT_NE(scene, nullptr);
+    // A scatter read as 0 would leave the bot at exactly the player's score.
+    EXPECT_NE(connector.getOpponent().score, 1000000);
+    EXPECT_NEAR(connector.getOpponent().score, 1000000, 5000);
 }
 
 TEST_F(LoadLevelSceneTest, AnOnlineDuelAgainstAPlayerReportsItsProgress) {

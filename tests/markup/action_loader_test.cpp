@@ -40,7 +40,6 @@ protected:
     }
     void TearDown() override {
         eng::resetProcessState();
-        action_text::setFrameLookup(nullptr);
         node_.reset();
         scene_.reset();
         EngineTest::TearDown();
