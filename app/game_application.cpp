@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "markup/config.h"
-#include "markup/debug_ids.h"
 #include "app/first_screen.h"
 #include "app/main_thread_func.h"
 #include "app/registration.h"
-#include "markup/resources.h"
-#include "markup/smart_scene.h"
 #include "app/splash_scene.h"
 #include "board/level_params.h"
 #include "board/score_by_time.h"
@@ -17,10 +13,15 @@
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "markup/audio_engine.h"
+#include "markup/config.h"
+#include "markup/debug_ids.h"
 #include "markup/language.h"
+#include "markup/launch_macros.h"
 #include "markup/macros.h"
 #include "markup/param_collection_file.h"
 #include "markup/random.h"
+#include "markup/resources.h"
+#include "markup/smart_scene.h"
 #include "markup/user_data.h"
 #include "services/achievements.h"
 #include "services/analytics.h"
@@ -125,27 +126,12 @@ void GameApplication::configurePath() {
 }
 
 void GameApplication::applyConfigurations() {
-    auto& config = Config::shared();
-    for (const auto& d : Config::defaults()) config.setDefaultValue(d.key, d.value);
-    macros::set("use_fuel", boolToStr(config.get<bool>("useFuel")));
-    macros::set("unuse_fuel", boolToStr(!config.get<bool>("useFuel")));
-    SmartScene::setOpacityBackLayer(config.get<int>("SmartSceneOpacityBackLayer"));
-    for (const auto& [key, value] : config.values()) macros::set(key, value);
+    applyConfigurationDefaults();
+    SmartScene::setOpacityBackLayer(Config::shared().get<int>("SmartSceneOpacityBackLayer"));
 }
 
 void GameApplication::loadXmlValues() {
-    macros::set("sound_dir", kPathSound);
-    macros::set("sound_ext", kSoundsEXT);
-    macros::set("music_dir", kPathMusic);
-    macros::set("music_ext", kMusicEXT);
-    ParamCollection sounds;
-    load_paramcollection(sounds, kSoundsFile);
-    for (const auto& [key, value] : sounds) macros::set(key, value);
-    macros::set("PLATFORM_MOBILE", "yes");
-    macros::set("PLATFORM_ANDROID", "yes");
-    bool heroRoom = Config::shared().get<bool>("useHeroRoom");
-    macros::set("USE_HEROROOM", boolToStr(heroRoom));
-    macros::set("NOUSE_HEROROOM", boolToStr(!heroRoom));
+    defineContentMacros();
 }
 
 // The advertising networks are chosen by the advertising facade once it exists.
