@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "markup/config.h"
+#include "markup/debug_ids.h"
+#include "app/board_seams.h"
 #include "app/first_screen.h"
 #include "app/main_thread_func.h"
 #include "app/registration.h"
+#include "markup/resources.h"
+#include "markup/smart_scene.h"
 #include "app/splash_scene.h"
 #include "board/level_params.h"
 #include "board/score_by_time.h"
@@ -13,15 +18,11 @@
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "markup/audio_engine.h"
-#include "markup/config.h"
-#include "markup/debug_ids.h"
 #include "markup/language.h"
 #include "markup/launch_macros.h"
 #include "markup/macros.h"
 #include "markup/param_collection_file.h"
 #include "markup/random.h"
-#include "markup/resources.h"
-#include "markup/smart_scene.h"
 #include "markup/user_data.h"
 #include "services/achievements.h"
 #include "services/analytics.h"
@@ -96,6 +97,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     setDesignResolution();
     loadXmlValues();
     registration();
+    installBoardSeams();
     linkPlugins();
 
     MetricaEvents::instance().initialize();

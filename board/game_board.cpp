@@ -271,12 +271,16 @@ void GameBoard::update(float dt) {
     waveGenerator_.update(dt);
     if (!gameFinished_) refreshTargetsForTowers(dt);
     createPreloadedUnits(dt);
-    for (UnitList dying = dyingUnits_; const IntrusivePtr<Unit>& unit : dying) unit->update(dt);
+    // Each walk goes over a copy, since an update may add or remove units; the copy reuses
+    // one scratch list, so a frame allocates nothing once the list has grown.
+    walk_.assign(dyingUnits_.begin(), dyingUnits_.end());
+    for (const IntrusivePtr<Unit>& unit : walk_) unit->update(dt);
     lockUnits();
     for (auto& [party, list] : parties_) {
-        UnitList walk = list;
-        for (const IntrusivePtr<Unit>& unit : walk) unit->update(dt);
+        walk_.assign(list.begin(), list.end());
+        for (const IntrusivePtr<Unit>& unit : walk_) unit->update(dt);
     }
+    walk_.clear();
     unlockUnits();
     dispatchDeathUnits();
     checkWaveFinished();

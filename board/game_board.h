@@ -207,4 +207,5 @@ private:
     float targetRefreshTimer_ = 0;
     float targetRefreshInterval_ = 0.1f;
     std::vector<std::string> excluded_;
+    UnitList walk_;  // scratch copy of the list being walked in `update`
 };

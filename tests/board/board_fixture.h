@@ -60,6 +60,7 @@ protected:
     // A board on a headless layer, loaded with level `index` in `mode`.
     GameBoard& load(int index = 0, GameMode mode = kGameModeNormal,
                     HeadlessLayer::WaveCall call = HeadlessLayer::WaveCall::kNow) {
+        xmlLoader::clearFileCache();  // files are rewritten between loads
         board = GameBoard::create();
         layer = std::make_unique<HeadlessLayer>(board.get(), call);
         board->setLayer(layer.get());
