@@ -121,9 +121,10 @@ void GameBoard::loadLevel(int levelIndex, GameMode mode) {
     for (auto& [number, route] : routes) ordered.push_back(std::move(route));
     setCreepsRoutes(ordered);
 
-    // The duel's opponent board marks its places in its own override of this hook.
-    for (const TowerPlaseDef& place : places)
+    for (TowerPlaseDef& place : places) {
+        if (mode == kGameModeMultiplayer) place.opponent = isOpponentBoard();
         if (gameLayer_) gameLayer_->addTowerPlace(place);
+    }
 
     bool heroesWanted =
         mode == kGameModeMultiplayer ||
@@ -251,10 +252,14 @@ void GameBoard::runEvent(const std::string& name) {
     it->second.execute(gameLayer_ ? gameLayer_->getEventRunner() : nullptr);
 }
 
-void GameBoard::clear() {
+void GameBoard::dispatchLeaderboards() {
     int value =
         gameMode_ == kGameModeSurvival ? finishParams_.score : finishParams_.health * finishParams_.score;
     boardReports().fixLeaderboard(levelIndex_, value);
+}
+
+void GameBoard::clear() {
+    dispatchLeaderboards();
     parties_.clear();
     creepsRoutes_.clear();
     levelIndex_ = -1;

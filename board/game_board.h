@@ -86,9 +86,15 @@ public:
     virtual bool isGameStarted() const { return gameStarted_; }
     virtual void onFinishGame(bool victory) {}
     virtual bool isDeathUnit(Unit* unit);
+    // The removal stages, target assignment, timed skill units and the end of the game are
+    // filled in with the board loop; until then they do nothing.
     virtual void dispatchDeathUnits() {}
+    void preDeath(Unit* unit) {}
+    void remove(Unit* unit) {}
     void refreshTargetsForTowers(float dt) {}
     void updateSkills(float dt) {}
+    void finishGame() {}
+    void event_levelFinished() {}
 
     // --- waves
     WaveGenerator& getWaveGenerator() { return waveGenerator_; }
@@ -112,6 +118,9 @@ public:
 
     // --- score and health (the counters come later; the board keeps the plain values)
     virtual void addLevelScore(int score) {}
+    virtual int getScoreForUnit(const IntrusivePtr<Unit>& unit) { return 0; }
+    virtual void writeGameScore(int score) {}
+    void dispatchLeaderboards();
     virtual void subHealth(int lives) { health_ -= lives; }
     virtual void setStartScore(int score) { startScore_ = score; }
     virtual void setStartHealth(int lives) {
@@ -137,11 +146,19 @@ public:
 
     // --- hooks filled by later parts of the battle and by the duel
     virtual void createHeroes() {}
+    virtual void moveHero(Unit* hero, const eng::Vec2& point) {}
     virtual void onConnectionChanged(bool connected) {}
+    // True for the duel's board of the opponent, whose tower places show their opponent look.
+    virtual bool isOpponentBoard() const { return false; }
     virtual void online_onGameStarted() {}
     virtual void online_onGameFinished(bool victory) {}
     virtual void online_onWaveWasStarted() {}
     virtual void online_onCreepWasCreated(Unit* creep) {}
+    virtual void online_onTowerWasCreated(Unit* tower, eng::Node* place) {}
+    virtual void online_onTowerWasUpgraded(Unit* tower) {}
+    virtual void online_onTowerWasSelled(Unit* tower) {}
+    virtual void online_onSkillWasUsed(Unit* skill, const eng::Vec2& point) {}
+    virtual void online_onBonusItemWasUsed(const std::string& name, const eng::Vec2& point) {}
     void checkDefaultBonusesItems() {}
 
     // --- UnitBoard

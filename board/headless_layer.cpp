@@ -38,21 +38,18 @@ HeadlessLayer::~HeadlessLayer() = default;
 void HeadlessLayer::update(float dt) {
     if (board_) board_->update(dt);
     if (icons_.empty()) return;
-    switch (mode_) {
-        case WaveCall::kNow:
-            startWave(icons_.front());
-            break;
-        case WaveCall::kManual:
-            break;
-        case WaveCall::kTimer:
-            for (Icon& icon : icons_) {
-                if (icon.clock.getTotal() <= 0 || icon.clock.update(dt)) {
-                    startWave(icon);
-                    break;
-                }
-            }
-            break;
+    if (mode_ == WaveCall::kNow) {
+        startWave(icons_.front());
+        return;
     }
+    // Every icon counts down, so a call on command pays what the display would pay; only
+    // the timer lets an icon call its wave.
+    const Icon* calling = nullptr;
+    for (Icon& icon : icons_) {
+        bool full = icon.clock.update(dt);
+        if (mode_ == WaveCall::kTimer && !calling && (full || icon.clock.getTotal() <= 0)) calling = &icon;
+    }
+    if (calling) startWave(*calling);
 }
 
 bool HeadlessLayer::callWave() {
@@ -152,6 +149,10 @@ std::vector<eng::Node*> HeadlessLayer::getDecorations(const std::string& name) c
 
 void HeadlessLayer::onStartWave(const WaveInfo& wave) {
     notes_.push_back("onStartWave " + intToStr(wave.index));
+}
+
+void HeadlessLayer::onWaveFinished() {
+    for (Icon& icon : icons_) icon.clock.setActive();
 }
 
 void HeadlessLayer::onCreateUnit(Unit* unit) {

@@ -60,7 +60,9 @@ public:
     void startGame() override { notes_.push_back("startGame"); }
     void onFirstWave() override { notes_.push_back("onFirstWave"); }
     void onStartWave(const WaveInfo& wave) override;
-    void onWaveFinished() override {}
+    // The icons shown again after a wave hold their countdown at the show threshold while the
+    // map has no creeps, as the display's icons do.
+    void onWaveFinished() override;
     void onCreateUnit(Unit* unit) override;
     void onDeathUnit(Unit* unit) override {}
     void onDeathCanceled(Unit* unit) override {}

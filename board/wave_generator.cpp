@@ -45,6 +45,7 @@ WaveInfo WaveGenerator::loadWave(const pugi::xml_node& element, float defaultDel
         if (creep.type() != pugi::node_element) continue;
         std::string name = creep.attribute("name").as_string();
         float healthRate = creep.attribute("healthrate").as_float(0);
+        // A negative score pays nothing rather than wrapping round to billions of gold.
         int score = creep.attribute("score").as_int(0);
         float delay = creep.attribute("delay").as_float(0);
         RouteSubType subType = strToRouteSubType(creep.attribute("routesubtype").as_string());

@@ -154,22 +154,22 @@ unsigned mlTowersInfo::getSellCost(const std::string& name, unsigned level) cons
     return cost ? static_cast<unsigned>(*cost * info->sell) : 0;
 }
 
-int mlTowersInfo::get_dmg(const std::string& name, unsigned level) const {
+int mlTowersInfo::barAt(const std::string& name, std::vector<float> towerInfo::*bars, unsigned level) const {
     const towerInfo* info = find(name);
-    const float* bar = info ? atLevel(info->dmg, level) : nullptr;
+    const float* bar = info ? atLevel(info->*bars, level) : nullptr;
     return bar ? static_cast<int>(*bar) : 0;
+}
+
+int mlTowersInfo::get_dmg(const std::string& name, unsigned level) const {
+    return barAt(name, &towerInfo::dmg, level);
 }
 
 int mlTowersInfo::get_rng(const std::string& name, unsigned level) const {
-    const towerInfo* info = find(name);
-    const float* bar = info ? atLevel(info->rng, level) : nullptr;
-    return bar ? static_cast<int>(*bar) : 0;
+    return barAt(name, &towerInfo::rng, level);
 }
 
 int mlTowersInfo::get_spd(const std::string& name, unsigned level) const {
-    const towerInfo* info = find(name);
-    const float* bar = info ? atLevel(info->spd, level) : nullptr;
-    return bar ? static_cast<int>(*bar) : 0;
+    return barAt(name, &towerInfo::spd, level);
 }
 
 int mlTowersInfo::get_dmg_forlab(const std::string& name) const {

@@ -83,6 +83,8 @@ private:
     // v / max x (towerParameterMax - 1) + 1; 1 when there is nothing to scale by.
     static float toBar(float value, float max);
     const towerInfo* find(const std::string& name) const;
+    // The bar of that list at the level, truncated; 0 past the list or for an unknown tower.
+    int barAt(const std::string& name, std::vector<float> towerInfo::*bars, unsigned level) const;
 
     int digcost_ = 0;
     std::map<std::string, towerInfo, std::less<>> towers_;

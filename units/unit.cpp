@@ -481,6 +481,10 @@ void Unit::on_shoot(unsigned index) {
         eventName_.assign("on_shoot_byangle").append(angle);
         runUnitEvent(eventName_);
     }
+    // A unit with a bullet or a trap hits through them when they arrive, never directly.
+    // Making them belongs to the bullet and trap kinds, which this library does not hold
+    // yet; until then such a shot runs its events only.
+    if (!bulletName_.empty() || !trapName_.empty()) return;
     // A sector hits everything in front once per shot, however many targets there are.
     if (damageBySector_) {
         applyDamageToTarget(nullptr);

@@ -60,6 +60,38 @@ TEST_F(BoardTest, ARandomLaneIsOneTheRouteDefines) {
     EXPECT_EQ(onMainOnly, (std::set<RouteSubType>{0}));
 }
 
+TEST_F(BoardTest, TheNearestRouteCloserThanTheDistanceWins) {
+    writeWaves("", kRoutes);
+    GameBoard& b = load(1);
+    struct Case {
+        eng::Vec2 point;
+        float distance;
+        bool skipHeroRoutes;
+        float y;  // of the found route's first point; NAN for none
+        float found;
+    } cases[] = {
+        {{50, 40}, 100, true, 0, 40},      // route 0 at 40 beats route 1 at 60
+        {{50, 60}, 100, true, 100, 40},    // route 1 is closer
+        {{50, 190}, 100, true, 100, 90},   // the hero-only route is skipped
+        {{50, 190}, 100, false, 200, 10},  //
+        {{50, 250}, 100, false, 200, 50},  // the sky route ties at 50: the first stays
+        {{50, 280}, 100, false, 300, 20},  // the layer is not consulted
+    };
+    for (const Case& c : cases) {
+        float distance = c.distance;
+        TripleRoute route = b.getRoute(1, c.point, distance, c.skipHeroRoutes);
+        ASSERT_FALSE(route.main.empty()) << c.point.y;
+        EXPECT_EQ(route.main.front().y, c.y) << c.point.y;
+        EXPECT_FLOAT_EQ(distance, c.found) << c.point.y;
+    }
+    float distance = 5;
+    TripleRoute none = b.getRoute(1, {50, 50}, distance, true);
+    EXPECT_TRUE(none.main.empty());
+    EXPECT_EQ(none.type, 0);
+    EXPECT_TRUE(b.checkPointOnRoute({50, 295}, 10, 2));
+    EXPECT_FALSE(b.checkPointOnRoute({50, 295}, 10, 1));
+}
+
 TEST_F(BoardTest, CreepsWalkTheirLaneAndRememberIt) {
     writeWaves("", kRoutes);
     GameBoard& b = load(1);

@@ -117,6 +117,16 @@ TEST_F(MoverFixture, MovingToWhereItStandsKeepsTheAngleWithoutNaN) {
     EXPECT_EQ(eng::Vec2().normalized(), eng::Vec2(0, 0));
 }
 
+TEST_F(MoverFixture, AMoveToWhereItStandsFinishesAtOnceWithoutNaN) {
+    mover.setVelocity(100);
+    mover.setRoute({{5, 5}});
+    mover.setRoute({{5, 5}});  // now standing on the only point
+    mover.update(0.1f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(mover.getPosition(), eng::Vec2(5, 5));
+    for (const eng::Vec2& p : positions) EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y));
+}
+
 TEST_F(MoverFixture, LoadAppendsAnglesAndTruncatesTheThreshold) {
     pugi::xml_document doc;
     doc.load_string(

@@ -68,4 +68,17 @@ TEST_F(BoardTest, TheHeadlessLayerCallsWavesAsTheDisplayWould) {
     EXPECT_EQ(layer->getEarlyCallGold(), 0u);
 }
 
+TEST_F(BoardTest, AnIconWaitingOnAnEmptyMapKeepsItsBonus) {
+    write("ini/gameparams.xml",
+          R"(<p><params><param name="max_score_for_start_wave" value="50"/></params></p>)");
+    writeWaves(R"(<normal wave_cooldown="2"/><waves>
+        <wave/><wave count="1" defaultname="creep" delayonewave="4"/></waves>)");
+    load(1, kGameModeNormal, HeadlessLayer::WaveCall::kManual);
+    frames(30);  // the empty first wave uses no route, so it runs at once; the next icon waits
+    ASSERT_EQ(layer->getWaveIconCount(), 1u);
+    ASSERT_TRUE(layer->callWave());
+    // The countdown stood at its 2 s threshold (plus the frame): 50 x (1 - 2.1 / 4).
+    EXPECT_EQ(layer->getEarlyCallGold(), 23u);
+}
+
 }  // namespace

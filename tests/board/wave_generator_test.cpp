@@ -85,6 +85,7 @@ TEST_F(BoardTest, CreepValuesFallBackToTheWaveDefaults) {
             <c/>
             <c name="flyer" healthrate="2" score="4" delay="0.5" routesubtype="right" routeindex="1"/>
             <c routesubtype="bogus" score="0"/>
+            <c score="-5"/>
         </wave>
         <wave count="3" defaultname="creep" defaultdelay="1"><c name="ignored"/></wave>
         <wave count="-2" defaultname="creep"><c name="flyer"/></wave>
@@ -93,12 +94,12 @@ TEST_F(BoardTest, CreepValuesFallBackToTheWaveDefaults) {
     const auto& waves = board->getWaveGenerator().getWaves();
     ASSERT_EQ(waves.size(), 3u);  // the dev wave is left out and takes no index
     const WaveInfo& first = waves.front();
-    EXPECT_EQ(first.names, (std::vector<std::string>{"creep", "flyer", "creep"}));
-    EXPECT_EQ(first.healthRates, (std::vector<float>{1.5f, 2, 1.5f}));
-    EXPECT_EQ(first.scores, (std::vector<unsigned>{7, 4, 7}));
-    EXPECT_EQ(first.delays, (std::vector<float>{2, 0.5f, 2}));
-    EXPECT_EQ(first.routeSubTypes, (std::vector<RouteSubType>{1, 2, 1}));
-    EXPECT_EQ(first.routeIndices, (std::vector<unsigned>{3, 1, 3}));
+    EXPECT_EQ(first.names, (std::vector<std::string>{"creep", "flyer", "creep", "creep"}));
+    EXPECT_EQ(first.healthRates, (std::vector<float>{1.5f, 2, 1.5f, 1.5f}));
+    EXPECT_EQ(first.scores, (std::vector<unsigned>{7, 4, 7, 0}));  // a negative score pays nothing
+    EXPECT_EQ(first.delays, (std::vector<float>{2, 0.5f, 2, 2}));
+    EXPECT_EQ(first.routeSubTypes, (std::vector<RouteSubType>{1, 2, 1, 1}));
+    EXPECT_EQ(first.routeIndices, (std::vector<unsigned>{3, 1, 3, 3}));
     const WaveInfo& counted = *std::next(waves.begin());
     EXPECT_EQ(counted.names, (std::vector<std::string>{"creep", "creep", "creep"}));
     EXPECT_EQ(counted.delays, (std::vector<float>{1, 1, 1}));

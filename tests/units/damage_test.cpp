@@ -180,3 +180,18 @@ TEST_F(DamageTest, ADirectHitShowsTheShotEffect) {
     shooter->applyDamageToTarget(victim.get());
     EXPECT_EQ(board.calls, (std::vector<std::string>{"damage 3.00", "effect type:laser"}));
 }
+
+TEST_F(DamageTest, AShotCarriedByABulletOrATrapHitsNothingDirectly) {
+    for (const char* kind : {"bullet", "linetrap"}) {
+        SCOPED_TRACE(kind);
+        board.calls.clear();
+        auto shooter = unitFrom(std::string("<unit ") + kind +
+                                    "=\"arrow.xml\"><effects><positive damage=\"3\"/></effects></unit>",
+                                "archer");
+        auto victim = target("");
+        shooter->capture_targets({victim});
+        shooter->on_shoot(0);
+        EXPECT_TRUE(board.calls.empty());
+        EXPECT_FLOAT_EQ(victim->getCurrentHealth(), 100);
+    }
+}

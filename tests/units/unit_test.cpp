@@ -181,6 +181,8 @@ TEST_F(UnitTest, AnUpgradeTakesOverTheMachineStateTimerAndCharges) {
     EXPECT_EQ(upgraded->current_state()->get_string_name(), "readyfire");
     EXPECT_FLOAT_EQ(upgraded->getTimer(), old->getTimer());
     EXPECT_EQ(upgraded->getChargesLeft(), 2);
+    // The tower holds its target and the target its damager, until the board clears them.
+    old->clear();
 }
 
 TEST_F(UnitTest, ATowerCyclesFromSeeingATargetBackToSleep) {

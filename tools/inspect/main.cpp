@@ -28,6 +28,7 @@
 #include "markup/values.h"
 #include "markup/xml_loader.h"
 #include "tools/inspect/node_json.h"
+#include "tools/inspect/unit_json.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ constexpr const char* kUsage =
     "  string ID         the localised text of ID in the chosen language\n"
     "  node FILE [--sheet NAME=PLIST]... [--event NAME]... [--step S] [--dt D]\n"
     "                    the node tree of FILE as JSON, after running the root's event lists\n"
-    "                    NAME in the order given and stepping S seconds in steps of D\n";
+    "                    NAME in the order given and stepping S seconds in steps of D\n"
+    "  unit NAME         the summary of the unit definition NAME as JSON\n"
+    "  towers            the tower catalog as JSON: costs, refunds and bars per level\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -110,7 +113,8 @@ std::optional<size_t> argumentCount(const std::string& command) {
     if (command == "stretch") return 3;
     if (command == "macro" || command == "string") return 1;
     if (command == "config" || command == "paths" || command == "design") return 0;
-    if (command == "node") return 1;
+    if (command == "node" || command == "unit") return 1;
+    if (command == "towers") return 0;
     return std::nullopt;
 }
 
@@ -278,6 +282,12 @@ int main(int argc, char** argv) {
         std::cout << sizeToStr(eng::Director::instance().getDesignResolution()) << '\n';
     } else if (name == "node") {
         return runNode(*nodeRun);
+    } else if (name == "unit") {
+        writeUnitSummaryJson(std::cout, command[1]);
+        std::cout << '\n';
+    } else if (name == "towers") {
+        writeTowersJson(std::cout);
+        std::cout << '\n';
     } else if (name == "string") {
         std::cout << Language::shared().string(command[1]) << '\n';
     }
