@@ -11,7 +11,7 @@
 
 struct BattleReport {
     struct Tower {
-        int place = 0;  // the tower place's index in the level file
+        int place = 0;  // the tower place's index in the level file; -1 when it stands on none
         std::string name;
         int level = 0;
     };
