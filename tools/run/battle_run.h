@@ -51,6 +51,9 @@ public:
     // standard error as they come up.
     BattleReport play();
 
+    // The report of the battle as it stands, its hash included (what a replay's trail compares).
+    BattleReport report() const;
+
     RunBoard& board() { return *board_; }
     RunLayer& layer() { return *layer_; }
 
@@ -60,7 +63,6 @@ private:
     // Carries out one command; false with `reason` set when it cannot be.
     bool execute(const BattleCommand& command, std::string& reason);
     void refuse(const BattleCommand& command, const std::string& reason);
-    BattleReport report() const;
 
     RunOptions options_;
     eng::ManualClock* clock_ = nullptr;  // owned by the engine while installed
