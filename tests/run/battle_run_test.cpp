@@ -102,3 +102,21 @@ TEST_F(BattleRunTest, TheStateHashCoversEveryUnitOnTheBoard) {
     creep.setName(name);
     EXPECT_EQ(unitsHash(), base);
 }
+
+// Frame times in binary are not the decimal limit: the battle stops on the frame that reaches
+// the limit, whatever the scale.
+TEST_F(BattleRunTest, TheTimeLimitTakesItsNumberOfFrames) {
+    struct Case {
+        float dt;
+        double maxTime;
+        uint64_t frames;
+    };
+    for (const Case& c :
+         {Case{0.1f, 1, 10}, Case{1.0f / 60, 2, 120}, Case{1e-9f, 1e-6, 1000}, Case{1, 0.5, 1}}) {
+        options.dt = c.dt;
+        options.maxTime = c.maxTime;
+        EXPECT_EQ(start().play().frames, c.frames) << c.dt << " " << c.maxTime;
+        run.reset();
+        reset();
+    }
+}

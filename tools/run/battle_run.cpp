@@ -12,8 +12,9 @@
 
 namespace {
 
-// Two game times closer than this are the same instant: sums of frame times are not exact.
-constexpr double kTimeTolerance = 1e-9;
+// Two game times closer than this share of a frame are the same instant: frame times in
+// binary are not the decimal times of a command file or a time limit.
+constexpr double kSameInstant = 1e-3;
 
 }  // namespace
 
@@ -67,8 +68,7 @@ bool BattleRun::load(std::string& error) {
 }
 
 BattleReport BattleRun::play() {
-    // Counting frames, not adding up time, bounds the loop whatever the frame time.
-    while (!board_->isGameFinished() && time_ < options_.maxTime - kTimeTolerance) {
+    while (!board_->isGameFinished() && time_ < options_.maxTime - dt_ * kSameInstant) {
         runDueCommands();
         frame(dt_);
     }
@@ -82,7 +82,10 @@ void BattleRun::frame(float dt) {
     layer_->update(dt);
     eng::Director::instance().scheduler().update(dt);
     ++frames_;
-    time_ += dt;
+    // Game time is counted in frames of the current frame time, not summed frame by frame: a
+    // tiny frame time added to a large sum would vanish in rounding and the battle never end.
+    ++segmentFrames_;
+    time_ = segmentStart_ + double(dt) * double(segmentFrames_);
     if (clock_) {
         // The monotonic time follows the game exactly; the wall clock by whole seconds.
         clock_->advance(dt);
@@ -92,7 +95,7 @@ void BattleRun::frame(float dt) {
 
 void BattleRun::runDueCommands() {
     auto& list = commands_.commands;
-    while (nextCommand_ < list.size() && list[nextCommand_].time <= time_ + kTimeTolerance) {
+    while (nextCommand_ < list.size() && list[nextCommand_].time <= time_ + dt_ * kSameInstant) {
         const BattleCommand& command = list[nextCommand_++];
         std::string reason;
         if (!execute(command, reason)) refuse(command, reason);
@@ -119,6 +122,8 @@ bool BattleRun::execute(const BattleCommand& command, std::string& reason) {
                 return false;
             }
             dt_ = float(dt);
+            segmentStart_ = time_;
+            segmentFrames_ = 0;
             return true;
         }
         default:

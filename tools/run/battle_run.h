@@ -72,5 +72,7 @@ private:
     std::unique_ptr<RunLayer> layer_;
     float dt_;
     double time_ = 0;
+    double segmentStart_ = 0;     // the game time at the last change of the frame time
+    uint64_t segmentFrames_ = 0;  // frames since then
     uint64_t frames_ = 0;
 };
