@@ -1,9 +1,10 @@
 #include "app/first_screen.h"
 
-#include "markup/smart_scene.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
+#include "engine/service.h"
 #include "markup/image_manager.h"
+#include "markup/smart_scene.h"
 #include "markup/xml_loader.h"
 #include "meta/main_gs.h"
 
@@ -13,6 +14,9 @@ ScreenSetUp& showcaseSetUp() {
     static ScreenSetUp setUp;
     return setUp;
 }
+
+// Installed by the program at launch; a reset process has none.
+const eng::ProcessStateReset resetShowcaseSetUp([] { showcaseSetUp() = nullptr; });
 
 // The showcase's tower cards take their frames from the tower sheets under their own names.
 IntrusivePtr<eng::Scene> showcaseScene() {
@@ -27,7 +31,7 @@ IntrusivePtr<eng::Scene> showcaseScene() {
     if (showcaseSetUp()) showcaseSetUp()(layer);
     IntrusivePtr<SmartScene> scene = SmartScene::create(layer);
     if (scene) scene->setName("TitleScene");
-    return IntrusivePtr<eng::Scene>(scene.get());
+    return scene;
 }
 
 }  // namespace

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-#include "markup/config.h"
-#include "markup/debug_ids.h"
 #include "app/board_seams.h"
 #include "app/first_screen.h"
 #include "app/main_thread_func.h"
 #include "app/registration.h"
-#include "markup/resources.h"
-#include "markup/smart_scene.h"
 #include "app/splash_scene.h"
 #include "board/level_params.h"
 #include "board/score_by_time.h"
@@ -17,12 +13,17 @@
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
+#include "engine/service.h"
 #include "markup/audio_engine.h"
+#include "markup/config.h"
+#include "markup/debug_ids.h"
 #include "markup/language.h"
 #include "markup/launch_macros.h"
 #include "markup/macros.h"
 #include "markup/param_collection_file.h"
 #include "markup/random.h"
+#include "markup/resources.h"
+#include "markup/smart_scene.h"
 #include "markup/user_data.h"
 #include "services/achievements.h"
 #include "services/analytics.h"
@@ -35,6 +36,14 @@ WindowOpener& windowOpener() {
     static WindowOpener opener;
     return opener;
 }
+
+// The launch settings a command line or a test gave, and the program's window hook, go
+// with a reset process.
+const eng::ProcessStateReset resetLaunchSettings([] {
+    GameApplication::gamePath.clear();
+    GameApplication::isTestDevice = false;
+    windowOpener() = nullptr;
+});
 
 // The desktop window of builds that open one, in points.
 constexpr eng::Size kDesktopWindow{1366, 768};
@@ -107,7 +116,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     if (eng::FileService::instance().exists(kSplashFile)) firstScene_ = SplashScene::create();
     if (!firstScene_) firstScene_ = mainMenuScene();
-    if (firstScene_) eng::Director::instance().runWithScene(eng::RefPtr<eng::Scene>(firstScene_.get()));
+    if (firstScene_) eng::Director::instance().runWithScene(firstScene_);
 
     HeroExp::shared();
     return true;

@@ -38,13 +38,13 @@ bool LayerLoader::init(const std::vector<std::string>& textureNames, std::functi
     eng::Size visible = director.getVisibleSize();
     eng::Vec2 place = director.getVisibleOrigin() + eng::Vec2(visible.width / 2, visible.height * 0.12f);
     if (auto background = eng::Sprite::create("images/maings/progbar1.png")) {
-        barBackground = background.get();
+        barBackground = background;
         barBackground->setName("bg");
         barBackground->setPosition(place);
         addChild(barBackground.get(), 0);
     }
     if (auto fill = eng::Sprite::create("images/maings/progbar2.png")) {
-        bar = eng::ProgressBar::create(fill.get()).get();
+        bar = eng::ProgressBar::create(fill.get());
         bar->setName("timer");
         bar->setType(eng::ProgressType::Bar);
         bar->setMidpoint(eng::Vec2(0, 0.5f));

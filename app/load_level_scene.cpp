@@ -2,17 +2,17 @@
 
 #include <pugixml.hpp>
 
-#include "markup/resources.h"
 #include "battle_ui/game_scene.h"
 #include "engine/director.h"
-#include "engine/file_service.h"
 #include "engine/label.h"
 #include "engine/platform.h"
 #include "engine/texture.h"
+#include "engine/xml_file.h"
 #include "markup/image_manager.h"
 #include "markup/macros.h"
 #include "markup/node_path.h"
 #include "markup/random.h"
+#include "markup/resources.h"
 #include "markup/text.h"
 #include "markup/user_data.h"
 #include "markup/values.h"
@@ -24,12 +24,6 @@ namespace {
 constexpr const char* kLoadingLayout = "ini/gamescene/loading.xml";
 constexpr const char* kOnlineLoadingLayout = "ini/gamescene/online_loading.xml";
 constexpr const char* kBotsFile = "ini/multiplayer/bots.xml";
-
-bool readXml(const std::string& path, pugi::xml_document& doc) {
-    std::string text;
-    if (!eng::FileService::instance().readText(path, text)) return false;
-    return bool(doc.load_buffer(text.data(), text.size()));
-}
 
 // A uniform index below `count` (count > 0).
 size_t drawIndex(size_t count) {
@@ -132,7 +126,7 @@ void LoadLevelScene::generateBotOpponent() {
     std::vector<std::string> first, last;
     float scatter = 0;
     pugi::xml_document doc;
-    if (readXml(kBotsFile, doc)) {
+    if (eng::readXmlFile(doc, kBotsFile)) {
         pugi::xml_node root = doc.document_element();
         for (auto child : root.child("names").child("first").children())
             first.emplace_back(child.attribute("value").value());
@@ -140,7 +134,7 @@ void LoadLevelScene::generateBotOpponent() {
             last.emplace_back(child.attribute("value").value());
         pugi::xml_node rating = root.child("rating");
         if (!rating) rating = doc.child("rating");
-        scatter = rating.attribute("scatter").as_float(0);
+        scatter = eng::attributeFloat(rating.attribute("scatter"));
     }
     auto& connector = OnlineConnector::shared();
     connector.getOpponent().nickname = botOpponentName(first, last);
@@ -164,7 +158,7 @@ void LoadLevelScene::readUnitNames() {
     std::string file = kDirectoryToMaps + (mode == kGameModeMultiplayer ? "online_" : "map") +
                        std::to_string(levelIndex) + ".xml";
     pugi::xml_document doc;
-    if (!readXml(file, doc)) return;
+    if (!eng::readXmlFile(doc, file)) return;
     for (auto wave : doc.document_element().child(wavesSection(mode)).children()) {
         addUnitName(unitNames, wave);
         for (auto unit : wave.children()) addUnitName(unitNames, unit);
@@ -220,7 +214,7 @@ void LoadLevelScene::onLoadingFinished() {
                  " cannot be made");
         return;
     }
-    eng::Director::instance().pushScene(eng::RefPtr<eng::Scene>(battle.get()));
+    eng::Director::instance().pushScene(battle);
     battleStarted = true;
     if (loader) loader->setVisible(false);
 }

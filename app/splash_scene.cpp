@@ -1,12 +1,12 @@
 #include "app/splash_scene.h"
 
 #include "app/first_screen.h"
-#include "markup/resources.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "markup/image_manager.h"
 #include "markup/macros.h"
+#include "markup/resources.h"
 
 bool SplashScene::init() {
     if (!NodeExt::init()) return false;
@@ -23,8 +23,7 @@ bool SplashScene::init() {
     delay_ = timed ? timed->getDuration() : 0;
     runAction(eng::Sequence::create({eng::DelayTime::create(delay_), eng::CallFunc::create([] {
                                          if (auto next = mainMenuScene())
-                                             eng::Director::instance().replaceScene(
-                                                 eng::RefPtr<eng::Scene>(next.get()));
+                                             eng::Director::instance().replaceScene(next);
                                      })}));
     return true;
 }

@@ -16,6 +16,7 @@
 #include "markup/xml_loader.h"
 #include "units/ml_unit_info.h"
 #include "units/route_helpers.h"
+#include "units/sector_damage.h"
 #include "units/unit.h"
 #include "units/unit_with_fade_effects.h"
 
@@ -114,6 +115,7 @@ void GameBoard::loadLevel(int levelIndex, GameMode mode) {
     if (gameLayer_) {
         gameLayer_->loadLevel(levelIndex, root);
         mapSize_ = gameLayer_->getMapSize();
+        targetRules_.setMapSize(mapSize_);
     }
 
     std::vector<TripleRoute> ordered;
@@ -511,4 +513,36 @@ bool GameBoard::checkPointOnRoute(const eng::Vec2& point, float maxDistance, int
 
 void GameBoard::shake(float intensity) {
     if (gameLayer_) gameLayer_->shake(intensity);
+}
+
+// --- shooting
+
+void GameBoard::applyDamageBySector(Unit* shooter) {
+    if (!shooter) return;
+    // A creep's enemies are the defenders; everyone else's are the creeps.
+    int enemies = isCreep(shooter) ? kPartyDefenders : kPartyCreeps;
+    ::applyDamageBySector(*shooter, parties_[enemies], targetRules_);
+}
+
+void GameBoard::getTargetsByRadius(Unit*, std::vector<IntrusivePtr<Unit>>& out, const eng::Vec2& center,
+                                   float radius) {
+    for (auto& [party, list] : parties_)
+        for (const IntrusivePtr<Unit>& unit : list)
+            if (targetRules_.checkTargetByRadius(*unit, center, radius)) out.push_back(unit);
+}
+
+void GameBoard::removeBullet(Unit* bullet) {
+    if (!bullet) return;
+    IntrusivePtr<Unit> keep(bullet);
+    auto drop = [bullet](UnitList& list) {
+        auto it = std::find_if(list.begin(), list.end(),
+                               [bullet](const auto& unit) { return unit.get() == bullet; });
+        if (it != list.end()) list.erase(it);
+    };
+    for (auto& [party, list] : parties_) drop(list);
+    for (auto& [party, list] : pendingUnits_) drop(list);
+    drop(dyingUnits_);
+    removeObject(bullet);
+    // A bullet stuck in its target hangs below the target, not the map.
+    bullet->removeFromParent();
 }

@@ -31,6 +31,7 @@
 #include "markup/event_base.h"
 #include "markup/intrusive_ptr.h"
 #include "markup/observer.h"
+#include "units/target_rules.h"
 #include "units/triple_route.h"
 #include "units/unit_board.h"
 
@@ -166,12 +167,15 @@ public:
     void onDamage(Unit* attacker, Unit* target, float damage) override {}
     void onKill(Unit* attacker, Unit* target) override;
     void death(Unit* unit) override;
-    void applyDamageBySector(Unit* shooter) override {}
+    void applyDamageBySector(Unit* shooter) override;
     void createEffect(Unit* attacker, Unit* target, const std::string& description) override;
     void addObject(eng::Node* node, int zOrder) override;
     void removeObject(eng::Node* node) override;
     void getTargetsByRadius(Unit* unit, std::vector<IntrusivePtr<Unit>>& out, const eng::Vec2& center,
-                            float radius) override {}
+                            float radius) override;
+    void removeBullet(Unit* bullet) override;
+    // The rules of who may attack whom on this map (units/target_rules.h).
+    const TargetRules& getTargetRules() const { return targetRules_; }
     IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2& point, float lifetime,
                                              int count) override {
         return nullptr;
@@ -218,6 +222,7 @@ private:
     std::map<std::string, EventsList> events_;
     PresetUnits presetUnits_;
     eng::Size mapSize_;
+    TargetRules targetRules_;
     int startHealthValue_ = 0;
     int health_ = 0;
     int startScore_ = 0;

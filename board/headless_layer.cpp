@@ -8,18 +8,12 @@
 #include "markup/config.h"
 #include "markup/values.h"
 #include "markup/xml_loader.h"
+#include "units/target_rules.h"
 #include "units/unit.h"
 
 namespace {
 // A click this close to a place (in the squeezed ellipse) finds it.
 constexpr float kTowerPlaceRadius = 50;
-
-bool checkRadiusByEllipse(const eng::Vec2& a, const eng::Vec2& b, float radius) {
-    float iso = Config::shared().get<float>("isometricValue");
-    float dx = a.x - b.x;
-    float dy = std::fabs(a.y - b.y) * iso;
-    return dx * dx + dy * dy <= radius * radius;
-}
 
 int zOrderByY(const eng::Node* node) {
     return int(-node->getPositionY());

@@ -19,10 +19,13 @@ function(redoubt_library name)
   endif()
 endfunction()
 
-# redoubt_tests(NAME DIR DEPS targets...)
+# redoubt_tests(NAME DIR [THREADS gtest-filter] DEPS targets...)
 # One GoogleTest executable from every .cpp in DIR, each test registered with CTest.
+# THREADS names the tests that run threads (a GoogleTest filter such as "A.*:B.C"); they
+# also carry the CTest label "threads". The ThreadSanitizer build (REDOUBT_TSAN) registers
+# only those, and builds only the executables that have some through `thread_tests`.
 function(redoubt_tests name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "THREADS" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -31,8 +34,29 @@ function(redoubt_tests name dir)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE REDOUBT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              REDOUBT_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(NOT TARGET thread_tests)
+    add_custom_target(thread_tests)
+  endif()
+  if(REDOUBT_TSAN)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    if(NOT T_THREADS)
+      return()
+    endif()
+  endif()
+  if(T_THREADS)
+    add_dependencies(thread_tests ${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_THREADS}"
+                         PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS threads)
+    if(REDOUBT_TSAN)
+      return()
+    endif()
+    # The rest of the executable's tests.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_THREADS}"
+                         PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
 endfunction()
 
 # redoubt_bench(NAME DIR DEPS targets...): one Google Benchmark executable from DIR.

@@ -23,6 +23,36 @@ ActionList withoutNulls(ActionList list) {
     std::erase_if(list, [](const RefPtr<FiniteTimeAction>& a) { return !a; });
     return list;
 }
+
+// How many runs of their actions the repeats nested in one outermost update may start
+// together. A repeat of an action that takes (next to) no time finishes many runs per
+// frame; content may ask for billions, or nest such repeats, which would freeze the frame.
+// Runs beyond the budget are dropped, as a skeleton drops the passes of a loop beyond its
+// cap, and the repeat carries on from where its time says it should be.
+constexpr unsigned kRepeatRunsPerUpdate = 4096;
+
+// The budget is shared by every repeat nested in the outermost one (actions run on the
+// main thread only); it is filled again when the outermost update begins.
+class RepeatBudget {
+public:
+    RepeatBudget() {
+        if (depth_++ == 0) left_ = kRepeatRunsPerUpdate;
+    }
+    ~RepeatBudget() { --depth_; }
+    RepeatBudget(const RepeatBudget&) = delete;
+    RepeatBudget& operator=(const RepeatBudget&) = delete;
+
+    // Takes one run; false when none is left.
+    bool take() {
+        if (left_ == 0) return false;
+        --left_;
+        return true;
+    }
+
+private:
+    static inline thread_local int depth_ = 0;
+    static inline thread_local unsigned left_ = 0;
+};
 }  // namespace
 
 RefPtr<FiniteTimeAction> FiniteTimeAction::cloneTimed() const {
@@ -203,10 +233,15 @@ void Repeat::stop() {
 }
 
 void Repeat::update(float t) {
+    RepeatBudget budget;
     Node* target = target_;
     float total = t * static_cast<float>(times_);
     // Every run that this progress completes ends with update(1), so none is cut short.
     while (completed_ < times_ && (total >= static_cast<float>(completed_ + 1) || t >= 1)) {
+        if (!budget.take()) {
+            skipRunsUntil(t >= 1 ? times_ : static_cast<unsigned>(total));
+            break;
+        }
         if (!innerRunning_) inner_->startWithTarget(target);
         inner_->update(1);
         inner_->stop();
@@ -220,6 +255,12 @@ void Repeat::update(float t) {
         innerRunning_ = true;
     }
     inner_->update(total - static_cast<float>(completed_));
+}
+
+void Repeat::skipRunsUntil(unsigned runs) {
+    if (innerRunning_) inner_->stop();
+    innerRunning_ = false;
+    completed_ = std::clamp(runs, completed_, times_);
 }
 
 // ---------------------------------------------------------------- RepeatForever
@@ -252,10 +293,12 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
+    RepeatBudget budget;
     Node* target = target_;
     inner_->step(dt);
     // A zero-length action would restart forever within one frame; it runs once per frame.
-    for (int guard = 0; inner_->isDone() && target_ && guard < 1000; ++guard) {
+    // A very short one restarts at most as often as the budget of the frame allows.
+    for (int guard = 0; inner_->isDone() && target_ && guard < 1000 && budget.take(); ++guard) {
         float overflow = inner_->getElapsed() - inner_->getDuration();
         inner_->stop();
         inner_->startWithTarget(target);

@@ -126,6 +126,9 @@ private:
 };
 
 // Runs its action `times` times back to back; duration = times * the action's duration.
+// Work per frame is bounded: together with the repeats nested in it, one update starts at
+// most a few thousand runs, and the runs due beyond those are skipped (which only happens
+// when the action takes next to no time).
 class Repeat : public ActionInterval {
 public:
     static RefPtr<Repeat> create(RefPtr<FiniteTimeAction> action, unsigned times);
@@ -138,6 +141,9 @@ public:
     Repeat(RefPtr<FiniteTimeAction> action, unsigned times);
 
 private:
+    // Counts the runs up to `runs` as done without running them.
+    void skipRunsUntil(unsigned runs);
+
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_;
     unsigned completed_ = 0;

@@ -9,6 +9,7 @@ namespace eng {
 
 struct ActionManager::Target {
     Node* node = nullptr;
+    uint64_t id = 0;  // the node's object number, its key
     bool paused = false;
     bool dead = false;
     // Null slots are actions removed during a step; compacted after it.
@@ -21,16 +22,18 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
 
 ActionManager::Target* ActionManager::find(const Node* target) const {
-    auto it = targets_.find(target);
+    if (!target) return nullptr;
+    auto it = targets_.find(target->objectId());
     return it == targets_.end() ? nullptr : it->second;
 }
 
 ActionManager::Target& ActionManager::obtain(Node* target, bool paused) {
-    Target*& slot = targets_[target];
+    Target*& slot = targets_[target->objectId()];
     if (!slot) {
         order_.push_back(std::make_unique<Target>());
         slot = order_.back().get();
         slot->node = target;
+        slot->id = target->objectId();
         slot->paused = paused;
     }
     return *slot;
@@ -62,15 +65,17 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    Target* t = find(target);
-    if (!t) return;
-    for (size_t i = 0; i < t->actions.size(); ++i)
-        if (t->actions[i]) stopAndDrop(*t, i);
+    if (Target* t = find(target)) removeAllFrom(*t);
+}
+
+void ActionManager::removeAllFrom(Target& t) {
+    for (size_t i = 0; i < t.actions.size(); ++i)
+        if (t.actions[i]) stopAndDrop(t, i);
     // The record is freed by the next update's compaction, so removing many nodes costs
     // one pass.
-    t->dead = true;
+    t.dead = true;
     dirty_ = true;
-    targets_.erase(target);
+    targets_.erase(t.id);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
@@ -97,23 +102,28 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 size_t ActionManager::getNumberOfRunningActions(const Node* target) const {
     Target* t = find(target);
-    if (!t) return 0;
-    return static_cast<size_t>(
-        std::count_if(t->actions.begin(), t->actions.end(), [](const auto& a) { return !!a; }));
+    return t ? countActions(*t) : 0;
 }
 
+size_t ActionManager::countActions(const Target& t) {
+    return static_cast<size_t>(
+        std::count_if(t.actions.begin(), t.actions.end(), [](const auto& a) { return !!a; }));
+}
+
+// The records are walked directly: a node may be gone although its record is not.
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t n = 0;
     for (const auto& t : order_)
-        if (!t->dead) n += getNumberOfRunningActions(t->node);
+        if (!t->dead) n += countActions(*t);
     return n;
 }
 
 void ActionManager::removeAllActions() {
-    std::vector<const Node*> nodes;
+    std::vector<Target*> live;
     for (const auto& t : order_)
-        if (!t->dead) nodes.push_back(t->node);
-    for (const Node* n : nodes) removeAllActionsFromTarget(n);
+        if (!t->dead) live.push_back(t.get());
+    for (Target* t : live)
+        if (!t->dead) removeAllFrom(*t);
 }
 
 void ActionManager::pauseTarget(const Node* target) {
@@ -156,7 +166,7 @@ void ActionManager::compact() {
     for (auto& t : order_) {
         if (!t->dead && t->actions.empty()) {
             t->dead = true;
-            targets_.erase(t->node);
+            targets_.erase(t->id);
         }
     }
     std::erase_if(order_, [](const auto& t) { return t->dead; });

@@ -6,7 +6,12 @@
 // when it resumes. Actions added while the manager steps start on the next frame. A
 // finished action is stopped and dropped in the step that finished it. The manager keeps
 // each target alive while it steps its actions, so an action may remove its own node.
+//
+// Targets are filed under their object number, never reused: a node born where a freed one
+// lay starts with no actions and not paused, even if the freed one's actions were never
+// removed.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +54,12 @@ private:
     Target* find(const Node* target) const;
     Target& obtain(Node* target, bool paused);
     void stopAndDrop(Target& t, size_t index);
+    void removeAllFrom(Target& t);
+    static size_t countActions(const Target& t);
     void compact();
 
-    std::unordered_map<const Node*, Target*> targets_;
-    std::vector<std::unique_ptr<Target>> order_;  // owns the records; arrival order
+    std::unordered_map<uint64_t, Target*> targets_;  // by object number
+    std::vector<std::unique_ptr<Target>> order_;     // owns the records; arrival order
     bool updating_ = false;
     bool dirty_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/clock.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace eng {
@@ -64,6 +65,17 @@ int32_t SystemClock::utcOffsetSeconds() const {
 double SystemClock::monotonicSeconds() const {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void ManualClock::advance(double seconds) {
+    mono_ += seconds;
+    // Steps like 1/60 s do not add up to exactly 1 in binary; a sum within a nanosecond of
+    // a whole second counts as that second.
+    constexpr double kSlack = 1e-9;
+    wallFraction_ += seconds;
+    const double whole = std::floor(wallFraction_ + kSlack);
+    wall_ += static_cast<int64_t>(whole);
+    wallFraction_ -= whole;
 }
 
 Clock& activeClock() {

@@ -51,18 +51,20 @@ public:
     int32_t utcOffsetSeconds() const override { return offset_; }
     double monotonicSeconds() const override { return mono_; }
 
-    void setWallSeconds(int64_t s) { wall_ = s; }
-    void setUtcOffsetSeconds(int32_t o) { offset_ = o; }
-    // Moves both the wall and the monotonic time forward.
-    void advance(double seconds) {
-        mono_ += seconds;
-        wall_ += static_cast<int64_t>(seconds);
+    void setWallSeconds(int64_t s) {
+        wall_ = s;
+        wallFraction_ = 0;
     }
+    void setUtcOffsetSeconds(int32_t o) { offset_ = o; }
+    // Moves both the wall and the monotonic time forward. The wall clock counts whole
+    // seconds but keeps the fraction, so sixty steps of 1/60 s move it by one second.
+    void advance(double seconds);
 
 private:
     int64_t wall_;
     int32_t offset_;
     double mono_ = 0;
+    double wallFraction_ = 0;  // in [0, 1) up to rounding
 };
 
 // The installed clock (the system clock until one is installed). Not named clock(), which

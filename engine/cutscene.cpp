@@ -9,6 +9,7 @@
 #include "engine/platform.h"
 #include "engine/sprite.h"
 #include "engine/texture_io.h"
+#include "engine/xml_file.h"
 
 namespace eng {
 
@@ -70,7 +71,7 @@ RefPtr<Node> makeNode(const pugi::xml_node& e) {
         std::string font = e.attribute("font").as_string();
         std::string text = e.attribute("text").as_string();
         RefPtr<Label> label;
-        const float size = e.attribute("size").as_float(24);
+        const float size = attributeFloat(e.attribute("size"), 24);
         const bool bitmap = font.find(".fnt") != std::string::npos,
                    trueType = font.find(".ttf") != std::string::npos;
         if (bitmap) label = Label::createWithBMFont(font, text);
@@ -90,16 +91,16 @@ RefPtr<Node> makeNode(const pugi::xml_node& e) {
 
 void applyAttributes(Node& n, const pugi::xml_node& e) {
     if (auto a = e.attribute("name")) n.setName(a.as_string());
-    if (auto a = e.attribute("tag")) n.setTag(a.as_int());
+    if (auto a = e.attribute("tag")) n.setTag(attributeInt(a));
     Vec2 anchor = n.getAnchorPoint();
-    n.setAnchorPoint(
-        Vec2(e.attribute("anchorx").as_float(anchor.x), e.attribute("anchory").as_float(anchor.y)));
-    n.setPosition(e.attribute("x").as_float(), e.attribute("y").as_float());
-    if (auto a = e.attribute("scale")) n.setScale(a.as_float(1));
-    if (auto a = e.attribute("scalex")) n.setScaleX(a.as_float(1));
-    if (auto a = e.attribute("scaley")) n.setScaleY(a.as_float(1));
-    if (auto a = e.attribute("rotation")) n.setRotation(a.as_float());
-    if (auto a = e.attribute("opacity")) set(n, Property::Opacity, a.as_float(255));
+    n.setAnchorPoint(Vec2(attributeFloat(e.attribute("anchorx"), anchor.x),
+                          attributeFloat(e.attribute("anchory"), anchor.y)));
+    n.setPosition(attributeFloat(e.attribute("x")), attributeFloat(e.attribute("y")));
+    if (auto a = e.attribute("scale")) n.setScale(attributeFloat(a, 1));
+    if (auto a = e.attribute("scalex")) n.setScaleX(attributeFloat(a, 1));
+    if (auto a = e.attribute("scaley")) n.setScaleY(attributeFloat(a, 1));
+    if (auto a = e.attribute("rotation")) n.setRotation(attributeFloat(a));
+    if (auto a = e.attribute("opacity")) set(n, Property::Opacity, attributeFloat(a, 255));
     if (auto a = e.attribute("visible")) n.setVisible(visibleValue(a) != 0);
 }
 
@@ -113,8 +114,8 @@ struct Loader {
             auto add = [&](const pugi::xml_node& k, const char* attr) {
                 auto a = k.attribute(attr);
                 if (!a) return false;
-                int frame = std::clamp(k.attribute("frame").as_int(), 0, frameCount - 1);
-                float v = p.property == Property::Visible ? visibleValue(a) : a.as_float();
+                int frame = std::clamp(attributeInt(k.attribute("frame")), 0, frameCount - 1);
+                float v = p.property == Property::Visible ? visibleValue(a) : attributeFloat(a);
                 list.push_back({frame, v});
                 return true;
             };
@@ -138,7 +139,7 @@ struct Loader {
             applyAttributes(*n, c);
             keys(*n, c);
             children(*n, c, depth + 1);
-            parent.addChild(n.get(), c.attribute("z").as_int());
+            parent.addChild(n.get(), attributeInt(c.attribute("z")));
         }
     }
 };
@@ -157,16 +158,17 @@ RefPtr<CutsceneNode> CutsceneNode::createFromFile(const std::string& path) {
 RefPtr<CutsceneNode> CutsceneNode::createFromText(std::string_view xml, const std::string& path) {
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (doc.load_buffer(xml.data(), xml.size())) root = doc.child("cutscene");
+    if (parseXml(doc, xml, path)) root = doc.child("cutscene");
     if (!root) {
         log("CutsceneNode: \"" + path + "\" is not a cut-scene file");
         return nullptr;
     }
     auto node = RefPtr<CutsceneNode>::adopt(new CutsceneNode());
-    node->frameCount_ = std::clamp(root.attribute("frames").as_int(1), 1, kMaxFrames);
-    float fps = root.attribute("fps").as_float(30);
+    node->frameCount_ = std::clamp(attributeInt(root.attribute("frames"), 1), 1, kMaxFrames);
+    float fps = attributeFloat(root.attribute("fps"), 30);
     node->fps_ = std::isfinite(fps) && fps > 0 ? fps : 30;
-    node->setContentSize(Size(root.attribute("width").as_float(), root.attribute("height").as_float()));
+    node->setContentSize(
+        Size(attributeFloat(root.attribute("width")), attributeFloat(root.attribute("height"))));
     Loader{node->channels_, node->frameCount_}.children(*node, root, 0);
     node->scheduleUpdate();
     return node;

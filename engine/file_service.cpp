@@ -110,7 +110,7 @@ std::string FileService::readText(std::string_view filename) const {
 PlistValue::Dict FileService::valueMapFromFile(std::string_view filename) const {
     std::string text;
     if (!readText(filename, text)) return {};
-    std::optional<PlistValue> root = parsePlist(text);
+    std::optional<PlistValue> root = parsePlist(text, filename);
     if (!root || !root->isDict()) {
         log("FileService: \"" + std::string(filename) + "\" holds no property-list dictionary");
         return {};

@@ -3,9 +3,9 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "engine/number_text.h"
 #include "engine/platform.h"
 #include "engine/texture_io.h"
 
@@ -28,11 +28,7 @@ struct FntLine {
         return {};
     }
     int number(std::string_view key, int fallback = 0) const {
-        std::string_view v = text(key);
-        int n = fallback;
-        if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-        return ec == std::errc() ? n : fallback;
+        return readInteger<int>(text(key)).valueOr(fallback);
     }
 };
 

@@ -34,7 +34,7 @@ RefPtr<ImageMenuItem> ImageMenuItem::createFromFiles(const std::string& normal, 
                                                      const std::string& disabled, Callback cb) {
     auto load = [](const std::string& file) -> RefPtr<Node> {
         if (file.empty()) return nullptr;
-        return RefPtr<Node>(Sprite::create(file).get());
+        return Sprite::create(file);
     };
     return create(load(normal), load(selected), load(disabled), std::move(cb));
 }

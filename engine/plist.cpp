@@ -3,9 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <pugixml.hpp>
+
+#include "engine/number_text.h"
+#include "engine/xml_file.h"
 
 namespace eng {
 
@@ -21,22 +23,15 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
+// An integer beyond the 64-bit range saturates.
 std::optional<int64_t> toInteger(std::string_view s) {
-    s = trimmed(s);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end == s.data()) return std::nullopt;
-    return v;
+    if (auto n = readInteger<int64_t>(s)) return n.value;
+    return std::nullopt;
 }
 
 std::optional<double> toReal(std::string_view s) {
-    std::string text(trimmed(s));
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str()) return std::nullopt;
-    return v;
+    if (auto n = readReal<double>(s)) return n.value;
+    return std::nullopt;
 }
 
 // A real as an integer: truncated toward zero, clamped to the integer range (a file may
@@ -184,9 +179,9 @@ bool PlistValue::asBool(bool fallback) const {
     }
 }
 
-std::optional<PlistValue> parsePlist(std::string_view xml) {
+std::optional<PlistValue> parsePlist(std::string_view xml, std::string_view path) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size())) return std::nullopt;
+    if (!parseXml(doc, xml, path)) return std::nullopt;
     pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) == "plist") {
         root = root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });

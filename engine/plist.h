@@ -64,10 +64,10 @@ private:
     bool boolean_ = false;
 };
 
-// Parses a property list from the bytes of the file; none when the XML is malformed or
-// holds no value. Deeper nesting than kMaxPlistDepth is cut off (read as None) so a
-// hostile file cannot exhaust the stack.
-std::optional<PlistValue> parsePlist(std::string_view xml);
+// Parses a property list from the bytes of the file `path`; none when the XML is malformed
+// (logged with the path) or holds no value. Deeper nesting than kMaxPlistDepth is cut off
+// (read as None) so a hostile file cannot exhaust the stack.
+std::optional<PlistValue> parsePlist(std::string_view xml, std::string_view path = "property list");
 inline constexpr int kMaxPlistDepth = 128;
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/service.h"
+
 namespace eng {
 
 namespace {
@@ -25,6 +27,9 @@ DefaultRandom& fallback() {
     return r;
 }
 RandomSource* installed = nullptr;
+
+// A reset process draws the fixed sequence from its start again.
+const ProcessStateReset resetFallback([] { fallback() = DefaultRandom(); });
 }  // namespace
 
 void setRandomSource(RandomSource* source) {

@@ -3,8 +3,9 @@
 //
 // Objects start with a count of one, owned by whoever called `create`; `RefPtr` adopts or
 // retains them. Each object carries an object number that is unique for the life of the
-// process and never reused, so the game can key subscriptions, timers and action tags by
-// it without fearing a recycled address.
+// process and never reused. The scheduler files timers and updates under it and the action
+// manager actions, so an object born at a freed address inherits none of them; anything
+// else the game keys by object (subscriptions, tags) can rely on it the same way.
 #include <atomic>
 #include <cstdint>
 #include <utility>

@@ -13,8 +13,8 @@ RefPtr<RenderTarget> RenderTarget::create(int width, int height) {
 
 RenderTarget::RenderTarget(int width, int height) : width_(width), height_(height) {
     RefPtr<Texture> texture = Texture::create(width, height);
-    texture_ = RefPtr<Ref>(texture.get());
-    if (texture) sprite_ = RefPtr<Ref>(Sprite::createWithTexture(texture.get()).get());
+    texture_ = texture;
+    if (texture) sprite_ = Sprite::createWithTexture(texture.get());
 }
 
 RenderTarget::~RenderTarget() {

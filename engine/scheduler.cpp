@@ -14,7 +14,7 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::Target {
-    const void* address = nullptr;
+    TimerTarget key{static_cast<const void*>(nullptr)};
     bool paused = false;
     bool dead = false;  // no longer in the map; freed by the next compaction
     std::vector<Timer> timers;
@@ -29,17 +29,17 @@ struct Scheduler::Target {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Target* Scheduler::find(const void* target) const {
+Scheduler::Target* Scheduler::find(TimerTarget target) const {
     auto it = targets_.find(target);
     return it == targets_.end() ? nullptr : it->second;
 }
 
-Scheduler::Target& Scheduler::obtain(const void* target, bool paused) {
+Scheduler::Target& Scheduler::obtain(TimerTarget target, bool paused) {
     Target*& slot = targets_[target];
     if (!slot) {
         order_.push_back(std::make_unique<Target>());
         slot = order_.back().get();
-        slot->address = target;
+        slot->key = target;
         slot->paused = paused;
     }
     return *slot;
@@ -51,10 +51,10 @@ void Scheduler::drop(Target* t) {
     if (t->hasUpdate) updatesDirty_ = true;
     t->hasUpdate = false;
     t->dead = true;
-    targets_.erase(t->address);
+    targets_.erase(t->key);
 }
 
-void Scheduler::schedule(const void* target, const std::string& key, SchedulerCallback fn, float interval,
+void Scheduler::schedule(TimerTarget target, const std::string& key, SchedulerCallback fn, float interval,
                          unsigned repeat, float delay, bool paused) {
     if (!fn) return;
     Target& t = obtain(target, paused);
@@ -75,7 +75,7 @@ void Scheduler::schedule(const void* target, const std::string& key, SchedulerCa
     t.timers.push_back(std::move(timer));
 }
 
-void Scheduler::unschedule(const void* target, std::string_view key) {
+void Scheduler::unschedule(TimerTarget target, std::string_view key) {
     Target* t = find(target);
     if (!t) return;
     for (Timer& timer : t->timers) {
@@ -86,7 +86,7 @@ void Scheduler::unschedule(const void* target, std::string_view key) {
     }
 }
 
-bool Scheduler::isScheduled(const void* target, std::string_view key) const {
+bool Scheduler::isScheduled(TimerTarget target, std::string_view key) const {
     Target* t = find(target);
     if (!t) return false;
     for (const Timer& timer : t->timers)
@@ -94,7 +94,7 @@ bool Scheduler::isScheduled(const void* target, std::string_view key) const {
     return false;
 }
 
-void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerCallback fn, bool paused) {
+void Scheduler::scheduleUpdate(TimerTarget target, int priority, SchedulerCallback fn, bool paused) {
     if (!fn) return;
     Target& t = obtain(target, paused);
     if (t.hasUpdate && t.priority != priority) updatesDirty_ = true;
@@ -109,19 +109,19 @@ void Scheduler::scheduleUpdate(const void* target, int priority, SchedulerCallba
     }
 }
 
-void Scheduler::unscheduleUpdate(const void* target) {
+void Scheduler::unscheduleUpdate(TimerTarget target) {
     Target* t = find(target);
     if (!t || !t->hasUpdate) return;
     t->hasUpdate = false;
     updatesDirty_ = true;
 }
 
-bool Scheduler::hasUpdate(const void* target) const {
+bool Scheduler::hasUpdate(TimerTarget target) const {
     Target* t = find(target);
     return t && t->hasUpdate;
 }
 
-void Scheduler::unscheduleAllFor(const void* target) {
+void Scheduler::unscheduleAllFor(TimerTarget target) {
     Target* t = find(target);
     if (!t) return;
     for (Timer& timer : t->timers) timer.alive = false;
@@ -129,7 +129,7 @@ void Scheduler::unscheduleAllFor(const void* target) {
     unscheduleUpdate(target);
 }
 
-void Scheduler::forgetTarget(const void* target) {
+void Scheduler::forgetTarget(TimerTarget target) {
     if (Target* t = find(target)) drop(t);
 }
 
@@ -138,19 +138,19 @@ void Scheduler::unscheduleAll() {
         if (!t->dead) drop(t.get());
 }
 
-void Scheduler::pauseTarget(const void* target) {
+void Scheduler::pauseTarget(TimerTarget target) {
     obtain(target, true).paused = true;
 }
 
-void Scheduler::pauseKnownTarget(const void* target) {
+void Scheduler::pauseKnownTarget(TimerTarget target) {
     if (Target* t = find(target)) t->paused = true;
 }
 
-void Scheduler::resumeTarget(const void* target) {
+void Scheduler::resumeTarget(TimerTarget target) {
     if (Target* t = find(target)) t->paused = false;
 }
 
-bool Scheduler::isTargetPaused(const void* target) const {
+bool Scheduler::isTargetPaused(TimerTarget target) const {
     Target* t = find(target);
     return t && t->paused;
 }

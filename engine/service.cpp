@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/clock.h"
+#include "engine/random.h"
+
 namespace eng {
 
 namespace {
@@ -9,9 +12,16 @@ std::vector<detail::ServiceDestroy>& liveServices() {
     static std::vector<detail::ServiceDestroy> list;
     return list;
 }
+
+std::vector<void (*)()>& stateResets() {
+    static std::vector<void (*)()> list;
+    return list;
+}
+
 }  // namespace
 
 void detail::registerService(ServiceDestroy destroy) {
+    std::lock_guard lock(serviceMutex());
     liveServices().push_back(destroy);
 }
 
@@ -21,14 +31,32 @@ std::recursive_mutex& detail::serviceMutex() {
 }
 
 void resetServices() {
-    // A service's destructor may create another one (it asks for a collaborator); keep
-    // going until nothing is left.
-    auto& list = liveServices();
-    while (!list.empty()) {
-        detail::ServiceDestroy d = list.back();
-        list.pop_back();
-        d();
+    // One at a time from the back, without holding the lock across a destructor: a
+    // destructor may create another service (it asks for a collaborator) or wait for a
+    // worker that is creating one.
+    for (;;) {
+        detail::ServiceDestroy destroy = nullptr;
+        {
+            std::lock_guard lock(detail::serviceMutex());
+            auto& list = liveServices();
+            if (list.empty()) return;
+            destroy = list.back();
+            list.pop_back();
+        }
+        destroy();
     }
+}
+
+ProcessStateReset::ProcessStateReset(void (*reset)()) {
+    if (reset) stateResets().push_back(reset);
+}
+
+void resetProcessState() {
+    // Services first: their destructors may still log, read the clock or draw.
+    resetServices();
+    setClock(nullptr);
+    setRandomSource(nullptr);
+    for (void (*reset)() : stateResets()) reset();
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/number_text.h"
 #include "engine/platform.h"
 #include "engine/plist.h"
 #include "engine/texture_io.h"
@@ -15,19 +16,17 @@ namespace {
 // The numbers of "{{x,y},{w,h}}" or "{x,y}", in order.
 std::vector<float> numbersIn(std::string_view text) {
     std::vector<float> out;
-    std::string s(text);
-    const char* p = s.c_str();
-    while (*p) {
-        if (std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '+' || *p == '.') {
-            char* end = nullptr;
-            float v = std::strtof(p, &end);
-            if (end != p) {
-                out.push_back(v);
-                p = end;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.') {
+            if (auto n = readReal<float>(text.substr(i))) {
+                out.push_back(n.value);
+                i += n.length;
                 continue;
             }
         }
-        ++p;
+        ++i;
     }
     return out;
 }
@@ -93,10 +92,25 @@ bool insideTexture(const SheetFrameInfo& f, const Texture& t) {
     return f.rect.origin.x + w <= float(t.pixelsWide()) && f.rect.origin.y + h <= float(t.pixelsHigh());
 }
 
+// Texture packers often name the texture by the path they ran from
+// ("test_pack_image/output/test.png"). When nothing lies where the name points, a file of
+// the texture's name beside the sheet is taken instead, and the log says so.
+std::string locateTexture(const std::string& sheetPath, const std::string& textureFile) {
+    std::string named = sheetTexturePath(sheetPath, textureFile);
+    if (!media::fullPath(named).empty()) return named;
+    size_t slash = textureFile.find_last_of("/\\");
+    if (slash == std::string::npos || slash + 1 == textureFile.size()) return named;
+    std::string beside = media::besideFile(sheetPath, textureFile.substr(slash + 1));
+    if (media::fullPath(beside).empty()) return named;
+    log("SpriteSheet: \"" + sheetPath + "\" names its texture \"" + textureFile +
+        "\", which is not there; using \"" + beside + "\" beside the sheet");
+    return beside;
+}
+
 }  // namespace
 
-std::optional<SheetDescription> parseSpriteSheet(std::string_view bytes) {
-    auto root = parsePlist(bytes);
+std::optional<SheetDescription> parseSpriteSheet(std::string_view bytes, std::string_view path) {
+    auto root = parsePlist(bytes, path);
     if (!root) return std::nullopt;
     const PlistValue& frames = (*root)["frames"];
     if (!frames.isDict()) return std::nullopt;
@@ -139,13 +153,14 @@ std::optional<SpriteSheet> readSpriteSheet(const std::string& sheetPath, Texture
         log("SpriteSheet: cannot read \"" + sheetPath + "\"");
         return std::nullopt;
     }
-    auto desc = parseSpriteSheet(*bytes);
+    auto desc = parseSpriteSheet(*bytes, sheetPath);
     if (!desc) {
         log("SpriteSheet: \"" + sheetPath + "\" is not a sprite sheet");
         return std::nullopt;
     }
     SpriteSheet sheet;
-    sheet.texturePath = sheetTexturePath(sheetPath, desc->textureFile);
+    sheet.texturePath = texture ? sheetTexturePath(sheetPath, desc->textureFile)
+                                : locateTexture(sheetPath, desc->textureFile);
     sheet.texture = texture ? texture : TextureCache::instance().addImage(sheet.texturePath);
     if (!sheet.texture) {
         log("SpriteSheet: \"" + sheetPath + "\" has no texture \"" + sheet.texturePath + "\"");

@@ -11,7 +11,8 @@
 // - format 3: "textureRect", "textureRotated", "spriteOffset", "spriteSourceSize".
 // The texture is the metadata's "textureFileName" (or "realTextureFileName"), taken
 // relative to the sheet's folder; without one it is the sheet's own path with its
-// extension replaced by ".png".
+// extension replaced by ".png". When no file lies where the metadata's name points, the
+// file of that name (its last path part) beside the sheet is read instead, with a log line.
 //
 // The reader registers nothing: it hands the frames back and the caller keys them as it
 // likes. Frames are sorted by name.
@@ -39,9 +40,11 @@ struct SheetDescription {
     std::vector<SheetFrameInfo> frames;
 };
 
-// The frame list of a sheet's bytes; none when they are no property list with "frames".
-// Entries that give no usable rectangle are skipped with a log line.
-std::optional<SheetDescription> parseSpriteSheet(std::string_view plist);
+// The frame list of the bytes of the sheet `path`; none when they are no property list with
+// "frames" (malformed XML is logged with the path). Entries that give no usable rectangle
+// are skipped with a log line.
+std::optional<SheetDescription> parseSpriteSheet(std::string_view plist,
+                                                 std::string_view path = "sprite sheet");
 
 struct SheetFrame {
     std::string name;

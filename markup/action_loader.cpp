@@ -6,7 +6,7 @@
 
 #include "engine/action_ease.h"
 #include "engine/action_transform.h"
-#include "engine/file_service.h"
+#include "engine/xml_file.h"
 #include "markup/action_loader_cache.h"
 #include "markup/action_text.h"
 #include "markup/macros.h"
@@ -276,7 +276,7 @@ std::string withoutSpaces(std::string_view text) {
 }
 
 IntrusivePtr<eng::Action> held(const RefPtr<eng::Action>& action) {
-    return IntrusivePtr<eng::Action>(action.get());
+    return action;
 }
 
 }  // namespace
@@ -305,10 +305,8 @@ IntrusivePtr<eng::Action> load_action(const pugi::xml_node& element) {
 }
 
 IntrusivePtr<eng::Action> load_action_from_file(const std::string& path) {
-    std::string content;
-    if (!eng::FileService::instance().readText(path, content)) return nullptr;
     pugi::xml_document doc;
-    if (!doc.load_buffer(content.data(), content.size())) return nullptr;
+    if (!eng::readXmlFile(doc, path)) return nullptr;
     return load_action(doc.document_element());
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/animate.h"
 #include "engine/file_service.h"
+#include "engine/service.h"
 #include "engine/texture.h"
 #include "markup/action_loader.h"
 #include "markup/action_loader_cache.h"
@@ -138,6 +139,10 @@ std::vector<std::string> frameNames(std::string_view description) {
 void setFrameLookup(FrameLookup lookup) {
     installedLookup() = std::move(lookup);
 }
+
+namespace {
+const eng::ProcessStateReset resetLookup([] { setFrameLookup(nullptr); });
+}  // namespace
 
 eng::RefPtr<eng::SpriteFrame> lookupFrame(const std::string& name) {
     const auto& lookup = installedLookup();

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/file_service.h"
+#include "engine/xml_file.h"
 
 namespace {
 
@@ -62,6 +62,12 @@ void applyEntries(ParamCollection& values, const pugi::xml_node& parent) {
     }
 }
 
+void applyDocument(ParamCollection& values, const pugi::xml_document& doc) {
+    pugi::xml_node root = doc.document_element();
+    applyEntries(values, root);
+    applyEntries(values, root.child("platforms").child("android"));
+}
+
 }  // namespace
 
 std::span<const ConfigDefault> Config::defaults() {
@@ -70,12 +76,10 @@ std::span<const ConfigDefault> Config::defaults() {
 
 void Config::loadXml(std::string_view xmlText) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(xmlText.data(), xmlText.size())) return;
-    pugi::xml_node root = doc.document_element();
-    applyEntries(values_, root);
-    applyEntries(values_, root.child("platforms").child("android"));
+    if (eng::parseXml(doc, xmlText, kConfigFile)) applyDocument(values_, doc);
 }
 
 void Config::onCreate() {
-    loadXml(eng::FileService::instance().readText(kConfigFile));
+    pugi::xml_document doc;
+    if (eng::readXmlFile(doc, kConfigFile)) applyDocument(values_, doc);
 }

@@ -15,11 +15,11 @@
 #include "markup/singlton.h"
 
 namespace detail {
-// Takes whatever T's own `create` answers (an engine `RefPtr` or the game's `IntrusivePtr`)
-// into an `IntrusivePtr` of the common base.
+// Holds what T's own `create` answers (an owning pointer to T) as a pointer to the common
+// base.
 template <class P>
 IntrusivePtr<eng::Ref> holdCreated(const P& created) {
-    return IntrusivePtr<eng::Ref>(created.get());
+    return created;
 }
 }  // namespace detail
 

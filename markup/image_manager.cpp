@@ -48,8 +48,8 @@ void ImageManager::unloadReservedPlists() {
 
 IntrusivePtr<eng::Sprite> ImageManager::sprite(const std::string& name) const {
     std::string key = macros::parse(name);
-    if (eng::SpriteFrame* frame = spriteFrame(key)) return eng::Sprite::createWithSpriteFrame(frame).get();
-    return eng::Sprite::create(key).get();
+    if (eng::SpriteFrame* frame = spriteFrame(key)) return eng::Sprite::createWithSpriteFrame(frame);
+    return eng::Sprite::create(key);
 }
 
 eng::SpriteFrame* ImageManager::spriteFrame(const std::string& key) const {

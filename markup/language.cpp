@@ -5,6 +5,7 @@
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "engine/plist.h"
+#include "engine/xml_file.h"
 #include "markup/log.h"
 
 std::string Language::string(std::string_view id) const {
@@ -53,7 +54,7 @@ std::shared_ptr<Pack> Language::loadPack(const std::string& path) {
         log_once("Language: the pack \"%s\" is missing", path);
         return pack;
     }
-    std::optional<eng::PlistValue> dictionary = eng::parsePlist(text);
+    std::optional<eng::PlistValue> dictionary = eng::parsePlist(text, path);
     if (!dictionary || !dictionary->isDict()) {
         log_once("Language: the pack \"%s\" is not a dictionary", path);
         return pack;
@@ -78,7 +79,8 @@ std::string Language::identifierForDevice(std::string_view device) {
 void Language::load(std::string_view languageFileText, const std::string& device) {
     pugi::xml_document doc;
     pugi::xml_node languages;
-    if (doc.load_buffer(languageFileText.data(), languageFileText.size()))
+    // No text is a missing file, which the caller has reported.
+    if (!languageFileText.empty() && eng::parseXml(doc, languageFileText, kLanguageFile))
         languages = doc.document_element().child("languages");
     for (pugi::xml_node entry : languages.children()) {
         if (entry.type() != pugi::node_element) continue;

@@ -39,7 +39,7 @@ void LayerBlur::setIsUseBlur(bool on) {
     }
     const auto& director = eng::Director::instance();
     eng::Size visible = director.getVisibleSize();
-    renderTexture = eng::RenderTarget::create(int(visible.width), int(visible.height)).get();
+    renderTexture = eng::RenderTarget::create(int(visible.width), int(visible.height));
     if (!renderTexture) return;
     eng::Sprite* sprite = renderTexture->getSprite();
     sprite->setPosition(director.getVisibleOrigin() + eng::Vec2(visible.width / 2, visible.height / 2));

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "markup/smart_scene.h"
 #include "engine/action_transform.h"
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "markup/image_manager.h"
 #include "markup/layer_blur.h"
 #include "markup/macros.h"
+#include "markup/smart_scene.h"
 #include "markup/values.h"
 #include "markup/xml_loader.h"
 
@@ -36,10 +36,11 @@ eng::RefPtr<eng::KeyboardListener> backKeyListener(eng::Node* layer, std::functi
 
 bool LayerExt::init() {
     if (!NodeExt::init()) return false;
-    // Raw pointer: the listener lives and dies with this layer.
+    // The layer holds its listener; the listener's callback holds the layer only by a raw
+    // pointer, so the two do not keep each other alive.
     keyboardListener = backKeyListener(this, [this] {
-                           if (dispatchBackButton) disappearance();
-                       }).get();
+        if (dispatchBackButton) disappearance();
+    });
     return true;
 }
 
@@ -114,7 +115,7 @@ void LayerExt::initBlockLayer(const std::string& image) {
                                eng::Vec2(visible.width / 2, visible.height / 2));
         if (blockLayer) blockLayer->addChild(blockIcon.get());
     }
-    blockIconAction = eng::RepeatForever::create(eng::RotateBy::create(1, 360)).get();
+    blockIconAction = eng::RepeatForever::create(eng::RotateBy::create(1, 360));
 }
 
 void LayerExt::pushBlockLayer(bool showIcon, float duration) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/service.h"
 #include "markup/engine_log.h"
 
 namespace {
@@ -14,6 +15,9 @@ std::set<std::string>& seen() {
     static std::set<std::string> texts;
     return texts;
 }
+
+// A reset process prints every once-only line again.
+const eng::ProcessStateReset resetSeen(&resetLogOnce);
 }  // namespace
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/service.h"
 #include "markup/log.h"
 
 namespace macros {
@@ -14,6 +15,8 @@ std::map<std::string, std::string, std::less<>>& table() {
     static std::map<std::string, std::string, std::less<>> t;
     return t;
 }
+
+const eng::ProcessStateReset resetTable(&clear);
 
 // Outside text (players' names) reaches the table, so one value may not grow without
 // bound nor take forever: past these limits expansion stops with a log line.

@@ -4,7 +4,9 @@
 // Subscribers are keyed by their engine object number (one subscription per object and
 // list) and remove themselves when they are destroyed. Deliveries run in ascending key
 // order. Adds and removes made during a delivery are held back until the outermost
-// delivery ends, so the listener map is never changed while it is walked.
+// delivery ends, so the listener map is never changed while it is walked; when it ends
+// they take effect in the order they were made (a key removed and added again stays
+// subscribed with its new function, a key added and removed again is gone).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,10 +30,12 @@ public:
     }
 
     void remove(Key key) {
-        if (depth_ == 0)
+        if (depth_ == 0) {
             listeners_.erase(key);
-        else
+        } else {
+            pendingAdd_.erase(key);
             pendingRemove_.insert(key);
+        }
     }
 
     void pushevent(Args... args) {
@@ -58,9 +62,12 @@ protected:
     int mute_ = 0;
 
 private:
+    // A pending addition exists only when no removal of its key followed it, so removals go
+    // first and an addition after a removal lands on a free key. An addition to a key that
+    // was never removed keeps the key's current function.
     void flushPending() {
-        for (auto& [key, f] : pendingAdd_) listeners_.try_emplace(key, std::move(f));
         for (Key key : pendingRemove_) listeners_.erase(key);
+        for (auto& [key, f] : pendingAdd_) listeners_.try_emplace(key, std::move(f));
         pendingAdd_.clear();
         pendingRemove_.clear();
     }

@@ -1,12 +1,10 @@
 #include "markup/param_collection_file.h"
 
-#include "engine/file_service.h"
+#include "engine/xml_file.h"
 
 void load_paramcollection(ParamCollection& collection, const std::string& path) {
-    std::string text = eng::FileService::instance().readText(path);
-    if (text.empty()) return;
     pugi::xml_document doc;
-    if (!doc.load_buffer(text.data(), text.size())) return;
+    if (!eng::readXmlFile(doc, path)) return;
     load_paramcollection(collection, doc.document_element());
 }
 

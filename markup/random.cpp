@@ -1,17 +1,24 @@
 #include "markup/random.h"
 
 #include "engine/random.h"
+#include "engine/service.h"
 
 namespace {
 constexpr uint64_t kMask = (uint64_t(1) << 48) - 1;
 constexpr uint64_t kMultiplier = 0x5DEECE66DULL;
 constexpr uint64_t kIncrement = 0xB;
-uint64_t state = (uint64_t(0x1234ABCD) << 16) | 0x330E;
+// The sequence a process starts with until the launch seeds it from the clock.
+constexpr uint64_t kLaunchSeed = 0x1234ABCD;
+uint64_t state = (kLaunchSeed << 16) | 0x330E;
 }  // namespace
 
 void seedRandom(uint64_t seed) {
     state = ((seed & 0xFFFFFFFFULL) << 16) | 0x330E;
 }
+
+namespace {
+const eng::ProcessStateReset resetSeed([] { seedRandom(kLaunchSeed); });
+}  // namespace
 
 uint32_t nextRandom() {
     state = (kMultiplier * state + kIncrement) & kMask;

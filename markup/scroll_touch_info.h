@@ -8,9 +8,7 @@
 
 class ScrollTouchInfo : public eng::Ref {
 public:
-    static IntrusivePtr<ScrollTouchInfo> create() {
-        return IntrusivePtr<ScrollTouchInfo>(eng::make<ScrollTouchInfo>().get());
-    }
+    static IntrusivePtr<ScrollTouchInfo> create() { return eng::make<ScrollTouchInfo>(); }
 
     // The wanted node position limited so the node keeps the visible area covered; on an
     // axis where the node is smaller than the area it is centred instead. Unchanged

@@ -16,7 +16,7 @@ float coverScale(float visible, float world, float factor) {
 }  // namespace
 
 IntrusivePtr<Scroller> Scroller::create() {
-    IntrusivePtr<Scroller> scroller(eng::make<Scroller>().get());
+    IntrusivePtr<Scroller> scroller = eng::make<Scroller>();
     if (!scroller->init()) return nullptr;
     return scroller;
 }

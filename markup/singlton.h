@@ -1,57 +1,25 @@
 #pragma once
-// The base of every process-wide service.
-//
-// `Singlton<T>::shared()` creates the one T on first use and then calls its `onCreate()`
-// hook exactly once. The first-run flag is cleared before the hook runs, so the hook may
-// call `shared()` itself. Instances are destroyed in reverse order of creation, at process
-// exit or by `resetSingletons()` (tests call it to start from a fresh process state).
-#include <atomic>
-#include <mutex>
-
-namespace detail {
-void registerSingleton(void (*destroy)());
-std::recursive_mutex& singletonMutex();
-}  // namespace detail
-
-// Destroys every live singleton, newest first; the next `shared()` builds a fresh one.
-void resetSingletons();
+// The game's name for a process-wide object: `Singlton<T>::shared()` is the engine's
+// `Service<T>::instance()`, one registry and one lifetime for both. The one T is created on
+// first use and then its `onCreate()` hook runs exactly once; the hook may call `shared()`
+// itself. Instances are destroyed in reverse order of creation by
+// `eng::resetProcessState()` (tests call it to start from a fresh process state); a
+// process that ends leaves them to the system, as it does the engine's services.
+#include "engine/service.h"
 
 template <class T>
-class Singlton {
+class Singlton : public eng::Service<T> {
 public:
-    static T& shared() {
-        // Once created and hooked, no lock is taken (services are reached every frame).
-        if (T* ready = ready_.load(std::memory_order_acquire)) return *ready;
-        std::lock_guard lock(detail::singletonMutex());
-        if (!instance_) {
-            instance_ = new T();
-            detail::registerSingleton(&destroy);
-        }
-        if (firstRun_) {
-            firstRun_ = false;
-            static_cast<Singlton&>(*instance_).onCreate();
-            ready_.store(instance_, std::memory_order_release);
-        }
-        return *instance_;
-    }
+    static T& shared() { return eng::Service<T>::instance(); }
     // The live instance, or null when none exists yet.
-    static T* existing() { return instance_; }
-
-    virtual ~Singlton() = default;
+    static T* existing() { return eng::Service<T>::current(); }
 
 protected:
     Singlton() = default;
-    virtual void onCreate() {}
-
-private:
-    static void destroy() {
-        T* p = instance_;
-        ready_.store(nullptr, std::memory_order_release);
-        instance_ = nullptr;
-        firstRun_ = true;
-        delete p;
-    }
-    static inline T* instance_ = nullptr;
-    static inline bool firstRun_ = true;
-    static inline std::atomic<T*> ready_ = nullptr;
 };
+
+// The registry's reset under its former game name, for callers not yet moved to
+// `eng::resetProcessState()`.
+inline void resetSingletons() {
+    eng::resetServices();
+}

@@ -67,7 +67,7 @@ void SpineNode::tryInitialize() {
         log_once("spine node cannot load its skeleton: skeleton=[%s] atlas=[%s]", skeletonFile, atlasFile);
         return;
     }
-    skeleton = loaded.get();
+    skeleton = loaded;
     addChild(skeleton.get());
     initialized = true;
     for (const Mix& mix : deferredMixes) skeleton->setMix(mix.from, mix.to, mix.seconds);

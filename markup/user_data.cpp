@@ -238,7 +238,9 @@ void UserData::level_setCountPassed(int count) {
 }
 
 int UserData::level_incrementPassed() {
-    int count = level_getCountPassed() + 1;
+    // The file may hold any count; the largest one stays as it is instead of wrapping.
+    int count = level_getCountPassed();
+    if (count < INT32_MAX) ++count;
     level_setCountPassed(count);
     return count;
 }
@@ -298,8 +300,16 @@ int UserData::bonusitem_count(int index) const {
 }
 
 void UserData::bonusitem_add(int index, int count) {
-    int64_t stock = int64_t(bonusitem_count(index)) + count;
-    stock = std::clamp<int64_t>(stock, 0, INT32_MAX);
+    changeBonusItemStock(index, count);
+}
+
+void UserData::bonusitem_sub(int index, int count) {
+    // Negated in 64 bits: the lowest int has no positive counterpart.
+    changeBonusItemStock(index, -int64_t(count));
+}
+
+void UserData::changeBonusItemStock(int index, int64_t change) {
+    int64_t stock = std::clamp<int64_t>(int64_t(bonusitem_count(index)) + change, 0, INT32_MAX);
     write("bonusitem" + intToStr(index), stock);
 }
 

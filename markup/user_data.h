@@ -144,7 +144,7 @@ public:
     // --- levels
     int level_getCountPassed() const;
     void level_setCountPassed(int count);
-    // Answers the new count.
+    // Answers the new count; a count at the largest int stays there.
     int level_incrementPassed();
     int level_getScoresByIndex(int index) const;
     // Keeps the best result: writes only when `scores` is not lower than the stored one.
@@ -162,10 +162,10 @@ public:
     float tower_rateshoot(const std::string& name) const;
     void tower_rateshoot(const std::string& name, float factor);
 
-    // --- bonus item stocks, never below 0
+    // --- bonus item stocks, never below 0 and never beyond the largest int
     int bonusitem_count(int index) const;
     void bonusitem_add(int index, int count);
-    void bonusitem_sub(int index, int count) { bonusitem_add(index, -count); }
+    void bonusitem_sub(int index, int count);
 
     // --- selected heroes
     void setHeroSelectionLimits(HeroSelectionLimits limits) { heroLimits_ = limits; }
@@ -188,6 +188,8 @@ protected:
     void onCreate() override;
 
 private:
+    void changeBonusItemStock(int index, int64_t change);
+
     UD ud_;
     HeroSelectionLimits heroLimits_;
     int activeSlot_ = -1;

@@ -1,95 +1,14 @@
 #include "markup/values.h"
 
 #include <array>
-#include <cctype>
-#include <cfloat>
 #include <charconv>
-#include <cmath>
-#include <limits>
 
+#include "engine/number_text.h"
 #include "markup/param_collection.h"
 #include "markup/random.h"
 #include "markup/split.h"
 
 namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view skipSpaces(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    return text;
-}
-
-// The leading decimal number as a magnitude and a sign; the magnitude saturates at the
-// largest 64-bit value instead of wrapping.
-struct Leading {
-    bool negative = false;
-    uint64_t magnitude = 0;
-};
-
-Leading readLeadingInteger(std::string_view text) {
-    Leading r;
-    text = skipSpaces(text);
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        r.negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        unsigned digit = unsigned(c - '0');
-        r.magnitude = r.magnitude > (kMax - digit) / 10 ? kMax : r.magnitude * 10 + digit;
-    }
-    return r;
-}
-
-template <class T>
-T saturate(Leading r) {
-    using Limits = std::numeric_limits<T>;
-    if (r.negative) {
-        if constexpr (std::is_unsigned_v<T>) {
-            return 0;
-        } else {
-            uint64_t limit = uint64_t(-(Limits::min() + 1)) + 1;
-            return r.magnitude >= limit ? Limits::min() : T(-int64_t(r.magnitude));
-        }
-    }
-    return r.magnitude > uint64_t(Limits::max()) ? Limits::max() : T(r.magnitude);
-}
-
-// One number as stream extraction reads it: leading spaces, an optional sign, the longest
-// decimal prefix. Infinity, NaN and hexadecimal forms are not numbers here.
-float readPlainFloat(std::string_view text) {
-    text = skipSpaces(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
-        return 0;
-    double value = 0;
-    auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (error == std::errc::invalid_argument) return 0;
-    // Stream extraction takes an "e" after the digits as the start of an exponent and fails
-    // when no digits follow it ("1e", "1.5e+", "1ex2"): such text is unreadable, not 1.
-    std::string_view matched(text.data(), size_t(end - text.data()));
-    bool hasExponent = matched.find_first_of("eE") != std::string_view::npos;
-    if (!hasExponent && end != text.data() + text.size() && (*end == 'e' || *end == 'E')) return 0;
-    if (error == std::errc::result_out_of_range) {
-        // Too large saturates; too small is zero.
-        auto e = matched.find_first_of("eE");
-        bool tiny = e != std::string_view::npos && e + 1 < matched.size() && matched[e + 1] == '-';
-        value = tiny ? 0.0 : double(FLT_MAX);
-    }
-    if (!std::isfinite(value)) return 0;
-    if (value > double(FLT_MAX)) value = double(FLT_MAX);
-    float f = float(value);
-    return negative ? -f : f;
-}
 
 std::string fixed(double value, int decimals) {
     std::array<char, 64> buffer;
@@ -157,16 +76,16 @@ constexpr NamedBlend kBlends[] = {
 }  // namespace
 
 int strToInt(std::string_view text) {
-    return saturate<int>(readLeadingInteger(text));
+    return eng::readInteger<int>(text).value;
 }
 int64_t strToInt64(std::string_view text) {
-    return saturate<int64_t>(readLeadingInteger(text));
+    return eng::readInteger<int64_t>(text).value;
 }
 unsigned strToUnsigned(std::string_view text) {
-    return saturate<unsigned>(readLeadingInteger(text));
+    return eng::readInteger<unsigned>(text).value;
 }
 uint64_t strToUInt64(std::string_view text) {
-    return saturate<uint64_t>(readLeadingInteger(text));
+    return eng::readInteger<uint64_t>(text).value;
 }
 
 // Every digit is printed: times stored as 64-bit seconds must survive the round trip.
@@ -183,8 +102,11 @@ std::string intToStr(uint64_t value) {
 }
 
 float strToFloat(std::string_view text) {
+    // A number that takes the whole text holds no "..": the common case reads it once.
+    eng::NumberText<float> number = eng::readReal<float>(text);
+    if (number.length == text.size()) return number.value;
     auto range = text.find("..");
-    if (range == std::string_view::npos) return readPlainFloat(text);
+    if (range == std::string_view::npos) return number.value;
     float a = strToFloat(text.substr(0, range));
     float b = strToFloat(text.substr(range + 2));
     return a + randomUnit() * (b - a);
@@ -211,10 +133,18 @@ eng::Vec2 strToPoint(std::string_view text) {
         offset = strToPoint(text.substr(add + 4));
         text = text.substr(0, add);
     }
-    for (const auto& p : kPointPrefixes) {
-        if (text.starts_with(p.prefix))
-            return p.apply(strToPoint(text.substr(p.prefix.size())), designSizeForPoints()) + offset;
+    // Every prefix starts with a letter, a number never does.
+    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+        for (const auto& p : kPointPrefixes) {
+            if (text.starts_with(p.prefix))
+                return p.apply(strToPoint(text.substr(p.prefix.size())), designSizeForPoints()) + offset;
+        }
     }
+    // The common "XxY": a number that runs up to the first 'x' holds no "..", so it is
+    // read once, in place.
+    if (eng::NumberText<float> first = eng::readReal<float>(text);
+        first && first.length < text.size() && text[first.length] == 'x')
+        return eng::Vec2(first.value, strToFloat(text.substr(first.length + 1))) + offset;
     auto x = text.find('x');
     if (x == std::string_view::npos) return offset;
     return eng::Vec2(strToFloat(text.substr(0, x)), strToFloat(text.substr(x + 1))) + offset;

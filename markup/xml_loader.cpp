@@ -1,14 +1,19 @@
 #include "markup/xml_loader.h"
 
 #include <deque>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/file_service.h"
+#include "engine/xml_file.h"
 #include "markup/factory.h"
 #include "markup/log.h"
 #include "markup/macros.h"
 #include "markup/node_path.h"
 #include "markup/param_collection.h"
+#include "markup/xml_loader_element.h"
+#include "markup/xml_loader_sibling_names.h"
 
 namespace xmlLoader {
 
@@ -25,10 +30,7 @@ std::deque<Directory>& directories() {
     return stack;
 }
 
-std::unordered_map<std::string, std::string>& fileCache() {
-    static std::unordered_map<std::string, std::string> cache;
-    return cache;
-}
+// --- limits
 
 // Templates that name themselves, or files nested thousands deep, must not exhaust the
 // stack, and templates that include each other must not multiply without end: past this
@@ -36,50 +38,167 @@ std::unordered_map<std::string, std::string>& fileCache() {
 // stops with a log line.
 constexpr int kMaxNesting = 128;
 constexpr int kMaxElementsPerLoad = 200000;
-int nesting = 0;
-int elementsThisLoad = 0;
 
-struct NestingGuard {
-    NestingGuard() {
-        if (nesting++ == 0) elementsThisLoad = 0;
-        ++elementsThisLoad;
+struct LoadState {
+    int scopes = 0;    // loads, files and lists under way; 0 between outermost loads
+    int nesting = 0;   // elements under way
+    int elements = 0;  // elements begun in this outermost load
+    int refusals = 0;  // elements a limit refused in this outermost load
+    int missingTemplates = 0;
+    bool nestingLogged = false;
+    // The files being applied, outermost first; each lives in a caller's frame.
+    std::vector<std::string_view> files;
+};
+
+LoadState loadState;
+
+LoadState& state() {
+    return loadState;
+}
+
+bool loadStopped() {
+    return state().elements > kMaxElementsPerLoad;
+}
+
+// One outermost load counts its elements from its beginning.
+struct LoadScope {
+    LoadScope() {
+        LoadState& s = state();
+        if (s.scopes++ == 0) {
+            s.elements = s.refusals = s.missingTemplates = 0;
+            s.nestingLogged = false;
+        }
     }
-    ~NestingGuard() { --nesting; }
-    bool tooDeep(pugi::xml_node element) const {
-        if (nesting > kMaxNesting) {
-            log_once("node file nests too deep, stopped at path=[%s]", elementPath(element));
+    ~LoadScope() { --state().scopes; }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+};
+
+// The innermost repetition among the files being applied ("a.xml > b.xml > a.xml"); empty
+// when no file is open twice.
+std::string templateCycle() {
+    const auto& files = state().files;
+    for (size_t i = files.size(); i-- > 0;) {
+        for (size_t j = i + 1; j < files.size(); ++j) {
+            if (files[j] != files[i]) continue;
+            std::string cycle;
+            for (size_t k = i; k <= j; ++k) {
+                if (!cycle.empty()) cycle += " > ";
+                cycle += files[k];
+            }
+            return cycle;
+        }
+    }
+    return std::string();
+}
+
+// What a limit says, with the file it stopped in, or the cycle of templates that led there.
+void logLimit(const char* problem, pugi::xml_node element) {
+    std::string cycle = templateCycle();
+    if (!cycle.empty())
+        log_once("node file %s: templates form a cycle [%s], stopped at path=[%s]", problem, cycle,
+                 elementPath(element));
+    else if (!state().files.empty())
+        log_once("node file %s, stopped in [%s] at path=[%s]", problem, std::string(state().files.back()),
+                 elementPath(element));
+    else
+        log_once("node file %s, stopped at path=[%s]", problem, elementPath(element));
+}
+
+// One element under way.
+class ElementGuard {
+public:
+    ElementGuard() {
+        ++state().nesting;
+        ++state().elements;
+    }
+    ~ElementGuard() { --state().nesting; }
+    ElementGuard(const ElementGuard&) = delete;
+    ElementGuard& operator=(const ElementGuard&) = delete;
+
+    // True when a limit refuses the element; the first refusal of a load is logged.
+    bool refused(pugi::xml_node element) {
+        LoadState& s = state();
+        if (s.nesting > kMaxNesting) {
+            if (!s.nestingLogged) logLimit("nests too deep", element);
+            s.nestingLogged = true;
+            ++s.refusals;
             return true;
         }
-        if (elementsThisLoad > kMaxElementsPerLoad) {
-            if (elementsThisLoad == kMaxElementsPerLoad + 1)
-                log_once("node file builds too many elements, stopped at path=[%s]", elementPath(element));
+        if (s.elements > kMaxElementsPerLoad) {
+            if (s.elements == kMaxElementsPerLoad + 1) logLimit("builds too many elements", element);
+            ++s.refusals;
             return true;
         }
         return false;
     }
+
+private:
+    LoadScope scope_;
 };
 
-std::string expandedAttribute(pugi::xml_node element, const char* name) {
-    return macros::parse(element.attribute(name).value());
+// A file being applied; its name serves the limits' log lines.
+class OpenFile {
+public:
+    explicit OpenFile(std::string_view path) { state().files.push_back(path); }
+    ~OpenFile() { state().files.pop_back(); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+};
+
+// --- files
+
+struct ParsedFile {
+    pugi::xml_document doc;
+    bool ok = false;
+};
+
+// Parsed documents by full path. A load holds its document by a reference of its own, so
+// the cache may be dropped while a load is under way.
+std::unordered_map<std::string, std::shared_ptr<const ParsedFile>>& fileCache() {
+    static std::unordered_map<std::string, std::shared_ptr<const ParsedFile>> cache;
+    return cache;
 }
+
+// The parsed file, read and parsed once per full path; null when it is missing. A
+// malformed file is logged when it is parsed and kept as an empty document.
+std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
+    auto& files = eng::FileService::instance();
+    std::string full = files.fullPathFor(path);
+    if (full.empty()) return nullptr;
+    auto& cache = fileCache();
+    auto it = cache.find(full);
+    if (it != cache.end()) return it->second;
+    std::string text;
+    if (!files.readText(full, text)) return nullptr;
+    auto parsed = std::make_shared<ParsedFile>();
+    parsed->ok = eng::parseXml(parsed->doc, text, path);
+    return cache.emplace(std::move(full), std::move(parsed)).first->second;
+}
+
+// --- elements
 
 // "macroses": a parameter collection of global macro definitions, read before anything
-// else of the element and then removed.
-void applyMacroses(pugi::xml_node element) {
-    pugi::xml_attribute attribute = element.attribute("macroses");
-    if (!attribute) return;
-    ParamCollection definitions(attribute.value());
+// else of the element, once.
+void applyMacroses(Element& element) {
+    if (element.macrosApplied) return;
+    element.macrosApplied = true;
+    if (!element.macroses) return;
+    ParamCollection definitions(element.macroses.value());
     for (const auto& [name, text] : definitions) macros::set(name, text);
-    element.remove_attribute(attribute);
 }
 
-// Takes the template's name off the element, so that it is applied exactly once.
-std::string takeTemplate(pugi::xml_node element) {
-    pugi::xml_attribute attribute = element.attribute("template");
+std::string expanded(pugi::xml_attribute attribute) {
     if (!attribute) return std::string();
-    std::string path = macros::parse(attribute.value());
-    element.remove_attribute(attribute);
-    return path;
+    const char* value = attribute.value();
+    return holdsMacro(value) ? macros::parse(value) : std::string(value);
+}
+
+// The template's name, taken once: whoever takes it applies it.
+std::string takeTemplate(Element& element) {
+    if (element.templateTaken) return std::string();
+    element.templateTaken = true;
+    return expanded(element.templatePath);
 }
 
 void logUnread(pugi::xml_node element) {
@@ -90,6 +209,90 @@ void readMacroElements(pugi::xml_node element) {
     for (auto child : element.children()) {
         if (child.type() != pugi::node_element) continue;
         macros::set(child.attribute("name").value(), child.attribute("value").value());
+    }
+}
+
+bool applyElement(eng::Node* node, Element& element, int depth);
+IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int depth);
+
+// A template an element names; a missing one is a fault of the content, logged with the
+// element that names it.
+std::shared_ptr<const ParsedFile> templateFile(const std::string& path, pugi::xml_node element) {
+    std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
+    if (!file) {
+        log_once("template file is missing: [%s] path=[%s]", path, elementPath(element));
+        ++state().missingTemplates;
+    }
+    return file;
+}
+
+void applyFile(eng::Node* node, const std::string& path, const ParsedFile* file, int depth) {
+    if (!file) return;
+    OpenFile open(path);
+    Element element(file->doc.document_element());
+    applyElement(node, element, depth);
+}
+
+IntrusivePtr<eng::Node> buildFromFile(const std::string& path, const ParsedFile* file, std::string_view type,
+                                      int depth) {
+    OpenFile open(path);
+    Element element(file ? file->doc.document_element() : pugi::xml_node());
+    return buildNode(element, type, depth);
+}
+
+// The node built from the element's template, null when it names none, when the file is
+// missing or when a limit refused it.
+IntrusivePtr<eng::Node> buildFromTemplate(Element& element, const std::string& kind, int depth) {
+    std::string path = takeTemplate(element);
+    if (path.empty()) return nullptr;
+    std::shared_ptr<const ParsedFile> file = templateFile(path, element.node);
+    if (!file) return nullptr;
+    return buildFromFile(path, file.get(), kind, depth + 1);
+}
+
+// The node an element names ("path" beats "name"), or a new one from its template or
+// type; null when neither works.
+IntrusivePtr<eng::Node> findOrBuild(eng::Node* parent, Element& element, int depth, SiblingNames& siblings) {
+    LoadScope scope;
+    applyMacroses(element);
+    std::string path = expanded(element.path);
+    IntrusivePtr<eng::Node> node;
+    if (!path.empty()) {
+        siblings.pathFollowed();
+        node = getNodeByPath(parent, path);
+    } else if (element.name && parent) {
+        std::string name = expanded(element.name);
+        if (!name.empty()) node = siblings.find(name);
+    }
+    if (node) return node;  // its template, if any, is applied with the element
+    if (loadStopped()) return nullptr;
+
+    std::string kind = expanded(element.type);
+    int explained = state().refusals + state().missingTemplates;
+    node = buildFromTemplate(element, kind, depth);
+    if (!node) node = Factory::shared().build<eng::Node>(kind);
+    // A template that is missing or that a limit refused was logged as such.
+    if (!node && state().refusals + state().missingTemplates == explained)
+        log_once("node type is not registered: [%s] path=[%s]", kind, elementPath(element.node));
+    return node;
+}
+
+// Each "node" child is found or built, given its element, and handed to `add` when it has
+// no parent yet. Once a limit stops the load no further node is built.
+template <class Add>
+void loadNodeElements(eng::Node* parent, pugi::xml_node list, int depth, Add add) {
+    LoadScope scope;
+    SiblingNames siblings(parent);
+    for (pugi::xml_node child = list.child("node"); child; child = child.next_sibling("node")) {
+        if (loadStopped()) break;
+        Element element(child);
+        IntrusivePtr<eng::Node> node = findOrBuild(parent, element, depth, siblings);
+        if (!node) continue;
+        // The node that met the limit itself was left empty: it is not added.
+        if (!applyElement(node.get(), element, depth)) break;
+        bool adding = !node->getParent();
+        if (adding) add(node.get());
+        siblings.loaded(node.get(), adding);
     }
 }
 
@@ -111,45 +314,56 @@ void readChildElement(eng::Node* node, NodeExt* ext, pugi::xml_node child, int d
         logUnread(child);
 }
 
+// The template first, then the element's own attributes (which override the template's),
+// then its child elements. False when a limit refused the element.
+bool applyElement(eng::Node* node, Element& element, int depth) {
+    if (!node || !element.node) return true;
+    ElementGuard guard;
+    if (guard.refused(element.node)) return false;
+    IntrusivePtr<eng::Node> keep(node);
+
+    applyMacroses(element);
+    std::string templatePath = takeTemplate(element);
+    if (!templatePath.empty())
+        applyFile(node, templatePath, templateFile(templatePath, element.node).get(), depth + 1);
+
+    NodeExt* ext = nodeExtOf(node);
+    if (ext) bookDirectory(ext);
+    for (const Element::Property& property : element)
+        setPropertyOn(node, ext, property.number, property.name, property.value);
+    for (pugi::xml_node child = element.node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
+    if (ext) unbookDirectory(ext);
+    return true;
+}
+
+IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int depth) {
+    ElementGuard guard;
+    if (element.node && guard.refused(element.node)) return nullptr;
+    applyMacroses(element);
+    std::string kind = type.empty() ? expanded(element.type) : std::string(type);
+    IntrusivePtr<eng::Node> node = buildFromTemplate(element, kind, depth);
+    if (!node) node = Factory::shared().build<eng::Node>(kind);
+    if (!node) {
+        if (!kind.empty())
+            log_once("node type is not registered: [%s] path=[%s]", kind, elementPath(element.node));
+        return nullptr;
+    }
+    applyElement(node.get(), element, depth);
+    if (depth == 0)
+        if (NodeExt* ext = nodeExtOf(node.get())) ext->onLoaded();
+    return node;
+}
+
 }  // namespace
 
 // --- files
 
-namespace {
-// The cached bytes of a file; null when it is missing.
-const std::string* cachedNodeFile(const std::string& path) {
-    auto& files = eng::FileService::instance();
-    std::string full = files.fullPathFor(path);
-    if (full.empty()) return nullptr;
-    auto& cache = fileCache();
-    auto it = cache.find(full);
-    if (it == cache.end()) {
-        std::string text;
-        if (!files.readText(full, text)) return nullptr;
-        it = cache.emplace(full, std::move(text)).first;
-    }
-    return &it->second;
-}
-}  // namespace
-
-bool readNodeFile(const std::string& path, std::string& bytes) {
-    const std::string* cached = cachedNodeFile(path);
-    if (!cached) return false;
-    bytes = *cached;
-    return true;
-}
-
 bool parseNodeFile(const std::string& path, pugi::xml_document& doc) {
     doc.reset();
-    const std::string* bytes = cachedNodeFile(path);
-    if (!bytes) return false;
-    pugi::xml_parse_result result = doc.load_buffer(bytes->data(), bytes->size());
-    if (!result) {
-        log_once("node file cannot be read: [%s] (%s at byte %d)", path, result.description(),
-                 int(result.offset));
-        doc.reset();
-        return false;
-    }
+    std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
+    if (!file || !file->ok) return false;
+    doc.reset(file->doc);
     return true;
 }
 
@@ -157,92 +371,37 @@ void clearFileCache() {
     fileCache().clear();
 }
 
+namespace {
+const eng::ProcessStateReset resetFileCache(&clearFileCache);
+}
+
 // --- loading
 
 void load(eng::Node* node, const std::string& path, int depth) {
-    pugi::xml_document doc;
-    if (!parseNodeFile(path, doc)) return;
-    load(node, doc.document_element(), depth);
+    LoadScope scope;
+    applyFile(node, path, cachedNodeFile(path).get(), depth);
 }
 
 void load(eng::Node* node, pugi::xml_node element, int depth) {
-    if (!node || !element) return;
-    NestingGuard guard;
-    if (guard.tooDeep(element)) return;
-    IntrusivePtr<eng::Node> keep(node);
-
-    applyMacroses(element);
-    std::string templatePath = takeTemplate(element);
-    if (!templatePath.empty()) load(node, templatePath, depth + 1);
-
-    NodeExt* ext = dynamic_cast<NodeExt*>(node);
-    if (ext) bookDirectory(ext);
-    for (auto attribute : element.attributes()) setPropertyOn(node, ext, attribute.name(), attribute.value());
-    element.remove_attributes();
-    for (auto child : element.children())
-        if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
-    if (ext) unbookDirectory(ext);
+    Element reading(element);
+    applyElement(node, reading, depth);
 }
 
 IntrusivePtr<eng::Node> load_node(const std::string& path, const std::string& type, int depth) {
-    pugi::xml_document doc;
-    parseNodeFile(path, doc);
-    return load_node(doc.document_element(), type, depth);
+    LoadScope scope;
+    return buildFromFile(path, cachedNodeFile(path).get(), type, depth);
 }
 
 IntrusivePtr<eng::Node> load_node(pugi::xml_node element, const std::string& type, int depth) {
-    NestingGuard guard;
-    if (element && guard.tooDeep(element)) return nullptr;
-    applyMacroses(element);
-    std::string kind = type.empty() ? expandedAttribute(element, "type") : type;
-    std::string templatePath = takeTemplate(element);
-
-    IntrusivePtr<eng::Node> node;
-    if (!templatePath.empty()) node = load_node(templatePath, kind, depth + 1);
-    if (!node) node = Factory::shared().build<eng::Node>(kind);
-    if (!node) {
-        if (!kind.empty())
-            log_once("node type is not registered: [%s] path=[%s]", kind, elementPath(element));
-        return nullptr;
-    }
-    load(node.get(), element, depth);
-    if (depth == 0)
-        if (auto* ext = dynamic_cast<NodeExt*>(node.get())) ext->onLoaded();
-    return node;
+    Element reading(element);
+    return buildNode(reading, type, depth);
 }
 
 IntrusivePtr<eng::Node> getorbuild_node(eng::Node* parent, pugi::xml_node element, int depth) {
-    applyMacroses(element);
-    std::string path = expandedAttribute(element, "path");
-    std::string name = expandedAttribute(element, "name");
-    IntrusivePtr<eng::Node> node;
-    if (!path.empty())
-        node = getNodeByPath(parent, path);
-    else if (!name.empty() && parent)
-        node = parent->getChildByName(name);
-    if (node) return node;  // its template, if any, is applied with the element
-
-    std::string kind = expandedAttribute(element, "type");
-    std::string templatePath = takeTemplate(element);
-    if (!templatePath.empty()) node = load_node(templatePath, kind, depth + 1);
-    if (!node) node = Factory::shared().build<eng::Node>(kind);
-    if (!node) log_once("node type is not registered: [%s] path=[%s]", kind, elementPath(element));
-    return node;
+    Element reading(element);
+    SiblingNames siblings(parent);
+    return findOrBuild(parent, reading, depth, siblings);
 }
-
-namespace {
-// Each "node" child is found or built, given its element, and handed to `add` when it has
-// no parent yet.
-template <class Add>
-void loadNodeElements(eng::Node* parent, pugi::xml_node element, int depth, Add add) {
-    for (auto child : element.children("node")) {
-        IntrusivePtr<eng::Node> node = getorbuild_node(parent, child, depth);
-        if (!node) continue;
-        load(node.get(), child, depth);
-        if (!node->getParent()) add(node.get());
-    }
-}
-}  // namespace
 
 void load_children(eng::Node* parent, pugi::xml_node element, int depth) {
     if (!parent) return;
@@ -259,16 +418,19 @@ void load_nonscissor_children(eng::Node* scrollMenu, pugi::xml_node element, int
 void load_scrollmenu_items(eng::Node* scrollMenu, pugi::xml_node element, int depth) {
     auto* menu = dynamic_cast<ScrollMenuLoading*>(scrollMenu);
     if (!menu) return logUnread(element);
+    LoadScope scope;
     for (auto child : element.children()) {
         if (child.type() != pugi::node_element) continue;
-        applyMacroses(child);
-        std::string name = expandedAttribute(child, "name");
+        if (loadStopped()) break;
+        Element reading(child);
+        applyMacroses(reading);
+        std::string name = expanded(reading.name);
         IntrusivePtr<eng::Node> item(name.empty() ? nullptr : menu->getItemByName(name));
         if (!item)
-            item = menu->pushItem(expandedAttribute(child, "imageN"), expandedAttribute(child, "imageS"),
-                                  expandedAttribute(child, "imageD"), expandedAttribute(child, "font"),
-                                  expandedAttribute(child, "text"));
-        if (item) load(item.get(), child, depth);
+            item = menu->pushItem(expanded(child.attribute("imageN")), expanded(child.attribute("imageS")),
+                                  expanded(child.attribute("imageD")), expanded(child.attribute("font")),
+                                  expanded(child.attribute("text")));
+        if (item) applyElement(item.get(), reading, depth);
     }
     menu->align(menu->getAlignedColums());
 }

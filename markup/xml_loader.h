@@ -8,11 +8,13 @@
 // child elements the loader does not know and for the handlers their buttons name.
 //
 // An element is applied once: template first, then its own attributes (which override the
-// template's), then its children. Attributes are removed from the element as they are
-// applied, so every load parses a fresh document (file bytes are cached by full path).
+// template's), then its children. A file is read and parsed once per full path and its
+// document kept until `clearFileCache`; loads never change it.
 //
 // Broken content never stops a load: a missing file applies nothing, an unregistered type
-// leaves the child out, and names nobody reads are logged once.
+// leaves the child out, and names nobody reads are logged once. A load that nests too deep
+// or builds too many elements stops there with one log line, which names the file, or the
+// files of the template cycle that led there; what was built before stays.
 #include <string>
 #include <string_view>
 
@@ -118,7 +120,8 @@ void load(eng::Node* node, pugi::xml_node element, int depth = 0);
 IntrusivePtr<eng::Node> load_node(const std::string& path, const std::string& type = "", int depth = 0);
 IntrusivePtr<eng::Node> load_node(pugi::xml_node element, const std::string& type = "", int depth = 0);
 // Finds the node an element names ("path" beats "name") or creates it ("template", then
-// "type"); null when neither works. A found node keeps its parent.
+// "type"); null when neither works. A found node keeps its parent. A node built from a
+// template has it applied already; `load_children` then applies the rest of the element.
 IntrusivePtr<eng::Node> getorbuild_node(eng::Node* parent, pugi::xml_node element, int depth);
 void load_children(eng::Node* parent, pugi::xml_node element, int depth);
 // Children of a scroll menu placed outside its clipping, and its menu items (found by
@@ -136,10 +139,10 @@ using ::load_paramcollection;
 // is not a registered event.
 IntrusivePtr<EventBase> load_event(pugi::xml_node element);
 
-// The bytes of a node file, read once per full path; false when it is missing.
-bool readNodeFile(const std::string& path, std::string& bytes);
-// Parses the file into `doc`; false (and an empty document) when missing or malformed.
+// A copy of the file's document in `doc`; false (and an empty document) when missing or
+// malformed.
 bool parseNodeFile(const std::string& path, pugi::xml_document& doc);
+// Forgets every parsed file; loads under way keep theirs until they end.
 void clearFileCache();
 
 // --- properties

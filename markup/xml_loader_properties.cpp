@@ -1,7 +1,8 @@
 // The property table: attribute names of node files, their numbers, and what each does.
 #include <algorithm>
 #include <map>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "engine/menu.h"
 #include "engine/progress_bar.h"
@@ -19,6 +20,7 @@
 #include "markup/text.h"
 #include "markup/values.h"
 #include "markup/xml_loader.h"
+#include "markup/xml_loader_element.h"
 
 namespace xmlLoader {
 
@@ -92,21 +94,71 @@ constexpr PropertyName kPropertyNames[] = {
     {"shaderprogram", kShaderProgram},
 };
 
-// Looks names up without making a string of each.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+// Names to numbers. Every attribute of every element loaded is resolved here, so the
+// names sit in one open-addressed array with their hashes: a lookup is a hash of the name,
+// usually one probe and one comparison, and makes no string.
+class NameNumbers {
+public:
+    int find(std::string_view name) const {
+        uint32_t hash = hashOf(name);
+        for (size_t i = hash & mask(); slots_[i].used; i = (i + 1) & mask()) {
+            const Slot& slot = slots_[i];
+            if (slot.hash == hash && slot.name.size() == name.size() &&
+                std::equal(name.begin(), name.end(), slot.name.begin()))
+                return slot.number;
+        }
+        return kUnknownProperty;
+    }
+    void set(const std::string& name, int number) {
+        if ((used_ + 1) * 2 > slots_.size()) grow();
+        uint32_t hash = hashOf(name);
+        size_t i = hash & mask();
+        for (; slots_[i].used; i = (i + 1) & mask()) {
+            if (slots_[i].hash == hash && slots_[i].name == name) {
+                slots_[i].number = number;
+                return;
+            }
+        }
+        slots_[i] = {name, hash, number, true};
+        ++used_;
+    }
+
+private:
+    struct Slot {
+        std::string name;
+        uint32_t hash = 0;
+        int number = kUnknownProperty;
+        bool used = false;
+    };
+
+    // FNV-1a: the names are short, so a simple hash is the fast one.
+    static uint32_t hashOf(std::string_view name) {
+        uint32_t hash = 2166136261u;
+        for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+        return hash;
+    }
+    size_t mask() const { return slots_.size() - 1; }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(128, old.size() * 2), Slot());
+        used_ = 0;
+        for (Slot& slot : old)
+            if (slot.used) set(slot.name, slot.number);
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(128);
+    size_t used_ = 0;
 };
 
 struct PropertyTable {
-    std::unordered_map<std::string, int, NameHash, std::equal_to<>> numbers;
+    NameNumbers numbers;
     std::map<int, std::string> names;
 
     PropertyTable() {
         for (const auto& p : kPropertyNames) add(p.name, p.number);
     }
     void add(const std::string& name, int number) {
-        numbers[name] = number;
+        numbers.set(name, number);
         names[number] = name;
     }
 };
@@ -125,7 +177,7 @@ uint8_t toByte(int value) {
 }
 
 // The properties every node has. False for a number this table does not know.
-bool applyNodeProperty(eng::Node* node, int number, const std::string& value) {
+bool applyNodeProperty(eng::Node* node, int number, std::string_view value) {
     switch (number) {
         case kType:
         case kPath:
@@ -141,7 +193,7 @@ bool applyNodeProperty(eng::Node* node, int number, const std::string& value) {
             node->setPositionY(strToFloat(value));
             return true;
         case kScale:
-            if (value.find('x') != std::string::npos) {
+            if (value.find('x') != std::string_view::npos) {
                 eng::Vec2 s = strToPoint(value);
                 node->setScale(s.x, s.y);
             } else {
@@ -183,7 +235,7 @@ bool applyNodeProperty(eng::Node* node, int number, const std::string& value) {
             node->setCascadeOpacityEnabled(strToBool(value));
             return true;
         case kName:
-            node->setName(value);
+            node->setName(std::string(value));
             return true;
         case kOpacity:
             node->setOpacity(toByte(strToInt(value)));
@@ -418,9 +470,7 @@ void bookProperty(const std::string& name, int number) {
 }
 
 int strToPropertyType(std::string_view name) {
-    auto& numbers = table().numbers;
-    auto it = numbers.find(name);
-    return it == numbers.end() ? kUnknownProperty : it->second;
+    return table().numbers.find(name);
 }
 
 std::string propertyTypeToStr(int number) {
@@ -436,22 +486,39 @@ std::string localisedText(const std::string& value) {
 
 namespace {
 
-bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, const std::string& rawValue) {
-    std::string value = macros::parse(rawValue);
+// The property by number: the node's NodeExt first, then the table.
+bool applyProperty(eng::Node* node, NodeExt* ext, int number, const std::string& value,
+                   const std::string& raw) {
     if (ext && ext->setProperty(number, value)) return true;
-    if (applyNodeProperty(node, number, value) || applyKindProperty(node, number, value, rawValue))
-        return true;
+    if (applyNodeProperty(node, number, value) || applyKindProperty(node, number, value, raw)) return true;
     if (!isInTable(number))
         log_once("property with name[%d] not dispathed node by name[%s]", number, node->getName());
     return false;
 }
 
+// The value with its macros expanded; `raw` itself when it holds none, as most values do.
+const std::string& expandedValue(const std::string& raw, std::string& storage) {
+    if (!holdsMacro(raw)) return raw;
+    storage = macros::parse(raw);
+    return storage;
+}
+
 }  // namespace
+
+bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, std::string_view name,
+                   std::string_view rawValue) {
+    // A plain node and a plain value: the common case needs no copy of the text.
+    if (!ext && !holdsMacro(rawValue) && applyNodeProperty(node, number, rawValue)) return true;
+    std::string raw(rawValue);
+    std::string storage;
+    const std::string& value = expandedValue(raw, storage);
+    if (applyProperty(node, ext, number, value, raw)) return true;
+    return ext && ext->setProperty(std::string(name), value);
+}
 
 bool setPropertyOn(eng::Node* node, NodeExt* ext, std::string_view name, const std::string& value) {
     if (!node || name == "template") return true;
-    if (setPropertyOn(node, ext, strToPropertyType(name), value)) return true;
-    return ext && ext->setProperty(std::string(name), macros::parse(value));
+    return setPropertyOn(node, ext, strToPropertyType(name), name, value);
 }
 
 bool setProperty(eng::Node* node, const std::string& name, const std::string& value) {
@@ -460,7 +527,9 @@ bool setProperty(eng::Node* node, const std::string& name, const std::string& va
 
 bool setProperty(eng::Node* node, int number, const std::string& rawValue) {
     if (!node) return false;
-    return setPropertyOn(node, dynamic_cast<NodeExt*>(node), number, rawValue);
+    std::string storage;
+    const std::string& value = expandedValue(rawValue, storage);
+    return applyProperty(node, dynamic_cast<NodeExt*>(node), number, value, rawValue);
 }
 
 }  // namespace xmlLoader

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libpugixml-dev rapidjson-dev libstb-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-mixer-dev
-  fonts-dejavu-core lame
+  fonts-dejavu-core fonts-dejavu-extra lame
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "markup/split.h"
 #include "markup/user_data.h"
 #include "markup/values.h"
+#include "units/shot.h"
 
 namespace {
 // Lists that run themselves, directly or through others, would recurse without end.
@@ -260,10 +261,13 @@ void Unit::forceShoot(Unit* target, const mlEffect& effect, bool direct) {
     targets_.push_back(IntrusivePtr<Unit>(target));
     mlEffect savedEffect = effect_;
     effect_.copyFrom(effect);
+    // Bullets of this shot land after the effect is given back: they keep the borrowed one.
+    borrowedEffect_ = &effect;
     if (direct)
         applyDamageToTarget(target);
     else
         on_shoot(0);
+    borrowedEffect_ = nullptr;
     targets_.swap(savedTargets);
     effect_.copyFrom(savedEffect);
 }
@@ -482,9 +486,7 @@ void Unit::on_shoot(unsigned index) {
         runUnitEvent(eventName_);
     }
     // A unit with a bullet or a trap hits through them when they arrive, never directly.
-    // Making them belongs to the bullet and trap kinds, which this library does not hold
-    // yet; until then such a shot runs its events only.
-    if (!bulletName_.empty() || !trapName_.empty()) return;
+    if (launchBullets(*this, borrowedEffect_) || layLineTraps(*this)) return;
     // A sector hits everything in front once per shot, however many targets there are.
     if (damageBySector_) {
         applyDamageToTarget(nullptr);

@@ -300,6 +300,8 @@ private:
     // Scratch text for event names built per shot, so shooting does not allocate.
     std::string eventName_;
     int eventNesting_ = 0;
+    // The effect lent by `forceShoot` while its shot runs.
+    const mlEffect* borrowedEffect_ = nullptr;
 };
 
 // A unit of class T (a Unit or one of its kinds) built from "<folder>/<file>"; null when it

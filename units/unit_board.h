@@ -40,6 +40,9 @@ public:
                                     float radius) = 0;
     // Puts a unit made during the battle (a bullet, a trap, a skill unit) into its party.
     virtual void addUnit(const IntrusivePtr<Unit>& unit) = 0;
+    // A bullet whose death state is over, hit or miss: it leaves its party (or the dying
+    // units) and the map, without gold, score or life cost.
+    virtual void removeBullet(Unit* bullet) = 0;
     // Places the skill units of that name at the point; null when none was made.
     virtual IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2& point,
                                                      float lifetime, int count) = 0;

@@ -19,16 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "markup/debug_ids.h"
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/load_level_scene.h"
+#include "app/scrolling_panel.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
-#include "tools/showcase/scrolling_panel.h"
+#include "markup/debug_ids.h"
 
 #ifdef REDOUBT_WITH_SDL
 #include <SDL.h>
@@ -102,6 +102,17 @@ std::string defaultWritableFolder() {
     return (fs::temp_directory_path() / "redoubt").string();
 }
 
+// Makes the folder and the folders above it as needed; answers why that failed, or "".
+std::string makeFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory(path, error)) return "";
+    if (fs::exists(path, error)) return "it is a file, not a folder";
+    fs::create_directories(path, error);
+    if (error) return error.message();
+    return fs::is_directory(path, error) ? "" : "it could not be made";
+}
+
 bool prepareFolders(const Options& options) {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -110,9 +121,9 @@ bool prepareFolders(const Options& options) {
         return false;
     }
     std::string writable = options.writable.empty() ? defaultWritableFolder() : options.writable;
-    fs::create_directories(writable, error);
-    if (!fs::is_directory(writable, error)) {
-        std::fprintf(stderr, "redoubt: cannot use \"%s\" for the player's data\n", writable.c_str());
+    if (std::string reason = makeFolder(writable); !reason.empty()) {
+        std::fprintf(stderr, "redoubt: cannot use \"%s\" for the player's data: %s\n", writable.c_str(),
+                     reason.c_str());
         return false;
     }
     auto& files = eng::FileService::instance();
@@ -152,9 +163,8 @@ bool launch(GameApplication& application, int level, bool realTime) {
     if (!realTime) waitForLoadsEveryFrame();
     if (level >= 0) {
         auto& director = eng::Director::instance();
-        if (auto first = mainMenuScene()) director.replaceScene(eng::RefPtr<eng::Scene>(first.get()));
-        if (auto loading = LoadLevelScene::create(level, kGameModeNormal, false))
-            director.pushScene(eng::RefPtr<eng::Scene>(loading.get()));
+        if (auto first = mainMenuScene()) director.replaceScene(first);
+        if (auto loading = LoadLevelScene::create(level, kGameModeNormal, false)) director.pushScene(loading);
     }
     return true;
 }

@@ -47,6 +47,30 @@ void BM_StepThousandTimers(benchmark::State& state) {
 }
 BENCHMARK(BM_StepThousandTimers)->Unit(benchmark::kMicrosecond);
 
+// The worst frame content can ask of a repeat: billions of runs of runs of an action that
+// takes no time. The repeat ends within the frame, its runs bounded by the frame's budget.
+void BM_StepARepeatOfNothingAskingForBillionsOfRuns(benchmark::State& state) {
+    eng::resetServices();
+    auto& d = eng::Director::instance();
+    auto scene = eng::Scene::create();
+    auto node = eng::Node::create();
+    scene->addChild(node.get());
+    d.runWithScene(scene);
+    d.step(0);
+    int64_t runs = 0;
+    auto repeat =
+        eng::Repeat::create(eng::Repeat::create(eng::CallFunc::create([&] { ++runs; }), 1000), 2147483647);
+    for (auto _ : state) {
+        node->runAction(repeat->clone());
+        d.step(1.0f / 60);
+    }
+    state.counters["runs/frame"] = benchmark::Counter(double(runs) / double(state.iterations()));
+    node.reset();
+    scene.reset();
+    eng::resetServices();
+}
+BENCHMARK(BM_StepARepeatOfNothingAskingForBillionsOfRuns)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 namespace {

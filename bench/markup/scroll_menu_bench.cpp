@@ -44,8 +44,7 @@ void BM_ScrollMenuDrag600Frames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 600);
     menu.reset();
     scene.reset();
-    resetSingletons();
-    eng::resetServices();
+    eng::resetProcessState();
 }
 BENCHMARK(BM_ScrollMenuDrag600Frames)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "bench/units/allocation_count.h"
 #include "engine/file_service.h"
 #include "engine/service.h"
 #include "markup/singlton.h"
@@ -21,6 +22,10 @@
 namespace {
 std::atomic<long> allocations{0};
 }  // namespace
+
+long allocationCount() {
+    return allocations.load();
+}
 
 // The replaced pair allocates with malloc, so free is the matching release.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -68,6 +73,7 @@ public:
     void removeObject(eng::Node*) override {}
     void getTargetsByRadius(Unit*, std::vector<IntrusivePtr<Unit>>&, const eng::Vec2&, float) override {}
     void addUnit(const IntrusivePtr<Unit>&) override {}
+    void removeBullet(Unit*) override {}
     IntrusivePtr<Unit> createActiveSkillUnit(const std::string&, const eng::Vec2&, float, int) override {
         return nullptr;
     }
@@ -117,5 +123,37 @@ void BM_UnitUpdate(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_UnitUpdate)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A death's event list of eight events, run in place by the unit (argument 0) or through the
+// node extension's copying walk (argument 1), with the allocations per run counted.
+void BM_DeathEventList(benchmark::State& state) {
+    const bool copying = state.range(0) == 1;
+    eng::resetServices();
+    auto root =
+        std::filesystem::temp_directory_path() / ("redoubt_units_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "ini/units");
+    std::string events;
+    for (int i = 0; i < 8; ++i) events += "<stopallaction/>";
+    std::ofstream(root / "ini/units/bench_creep.xml")
+        << "<unit><events><list name=\"on_die\">" << events << "</list></events></unit>";
+    eng::FileService::instance().setResourceRoot(root.string());
+    QuietBoard board;
+    IntrusivePtr<Unit> unit = Unit::create(&board, "ini/units", "bench_creep.xml");
+    const std::string name = "on_die";
+    long runs = 0;
+    long before = allocations.load();
+    for (auto _ : state) {
+        bool ran = copying ? unit->runEvent(name) : unit->runUnitEvent(name);
+        benchmark::DoNotOptimize(ran);
+        ++runs;
+    }
+    state.counters["allocs_per_run"] = runs ? double(allocations.load() - before) / double(runs) : 0;
+    unit.reset();
+    resetSingletons();
+    eng::resetServices();
+    xmlLoader::clearFileCache();
+    std::filesystem::remove_all(root);
+}
+BENCHMARK(BM_DeathEventList)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "markup/config.h"
 
-#include "markup/debug_ids.h"
+#include "engine/platform.h"
 #include "launch_fixture.h"
+#include "markup/debug_ids.h"
 #include "markup/macros.h"
 
 namespace {
@@ -46,6 +47,18 @@ TEST_F(ConfigTest, UnparsableFileAppliesNothing) {
     writeData("ini/config.xml", "<config><speedRate>3</speedRate");
     launch();
     EXPECT_EQ(Config::shared().get("speedRate"), "2");
+}
+
+TEST_F(ConfigTest, ATruncatedFileIsReportedInOneLineWithItsNameAndTheReason) {
+    writeData("ini/config.xml", "<config><speedRate>3</speedRate><useAds>no</use");
+    launch();
+    std::vector<std::string> aboutTheFile;
+    for (const auto& line : eng::Platform::instance().logLines())
+        if (line.find("ini/config.xml") != std::string::npos) aboutTheFile.push_back(line);
+    ASSERT_EQ(aboutTheFile.size(), 1u);
+    EXPECT_EQ(aboutTheFile[0],
+              "XML file \"ini/config.xml\" is malformed: Start-end tags mismatch at byte 44");
+    EXPECT_EQ(Config::shared().get("useAds"), "yes");
 }
 
 TEST_F(ConfigTest, ValuesAreMacroExpandedAndEveryKeyBecomesAMacro) {

@@ -6,7 +6,6 @@
 
 #include "app/first_screen.h"
 #include "app/game_application.h"
-#include "markup/smart_scene.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/service.h"
@@ -14,6 +13,7 @@
 #include "markup/layer_ext.h"
 #include "markup/macros.h"
 #include "markup/singlton.h"
+#include "markup/smart_scene.h"
 
 namespace {
 
@@ -37,11 +37,7 @@ protected:
         resetAll();
         fs::remove_all(writable_);
     }
-    static void resetAll() {
-        resetSingletons();
-        eng::resetServices();
-        macros::clear();
-    }
+    static void resetAll() { eng::resetProcessState(); }
     static void run(int frames) {
         for (int i = 0; i < frames; ++i) {
             eng::TextureCache::instance().waitForBackgroundLoads();

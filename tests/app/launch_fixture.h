@@ -1,5 +1,5 @@
 #pragma once
-// A fresh process state for launch tests: engine services, singletons and macros reset, a
+// A fresh process state for launch tests (every service, table and launch setting reset), a
 // resource root and a writable folder of the test's own.
 #include <gtest/gtest.h>
 
@@ -11,8 +11,6 @@
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/service.h"
-#include "markup/macros.h"
-#include "markup/singlton.h"
 
 class LaunchTest : public ::testing::Test {
 protected:
@@ -51,11 +49,7 @@ protected:
 private:
     void resetAll() {
         app_.reset();
-        resetSingletons();
-        eng::resetServices();
-        macros::clear();
-        GameApplication::gamePath.clear();
-        GameApplication::isTestDevice = false;
+        eng::resetProcessState();
     }
     std::filesystem::path base_;
 };

@@ -2,9 +2,6 @@
 
 #include <filesystem>
 
-#include "markup/config.h"
-#include "markup/resources.h"
-#include "markup/smart_scene.h"
 #include "engine/director.h"
 #include "engine/events.h"
 #include "engine/file_service.h"
@@ -12,7 +9,10 @@
 #include "engine/scene.h"
 #include "launch_fixture.h"
 #include "markup/audio_engine.h"
+#include "markup/config.h"
 #include "markup/macros.h"
+#include "markup/resources.h"
+#include "markup/smart_scene.h"
 #include "markup/user_data.h"
 
 namespace {
@@ -129,8 +129,9 @@ TEST_F(Launch, GoingToTheBackgroundSavesProgressAndStopsTheLoop) {
     EXPECT_FALSE(eng::Director::instance().isLooping());
     // A process killed now keeps what was played.
     ASSERT_TRUE(std::filesystem::exists(writablePath(kUserDataFile)));
-    resetSingletons();
-    EXPECT_EQ(UserData::shared().get<int>("level_passed"), 4);
+    UserData reopened;  // what the next process would read
+    reopened.open(writablePath(kUserDataFile).string());
+    EXPECT_EQ(reopened.get<int>("level_passed"), 4);
 
     eng::Platform::instance().notifyWillEnterForeground();
     EXPECT_TRUE(eng::Director::instance().isLooping());

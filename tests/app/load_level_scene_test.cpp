@@ -21,6 +21,7 @@
 #include "markup/singlton.h"
 #include "markup/user_data.h"
 #include "online/online_connector.h"
+#include "tests/engine/comma_locale.h"
 
 namespace {
 
@@ -35,18 +36,18 @@ protected:
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base_);
         fs::create_directories(base_ / "write");
-        files().setResourceRoot((base_ / "data").string() + "/");
-        files().setWritablePath((base_ / "write").string() + "/");
-        seedRandom(7);
+        useOwnFolders();
     }
     void TearDown() override {
         resetAll();
         fs::remove_all(base_);
     }
-    static void resetAll() {
-        resetSingletons();
-        eng::resetServices();
-        macros::clear();
+    static void resetAll() { eng::resetProcessState(); }
+    // The test's folders and seed, again after a reset.
+    void useOwnFolders() {
+        files().setResourceRoot((base_ / "data").string() + "/");
+        files().setWritablePath((base_ / "write").string() + "/");
+        seedRandom(7);
     }
     static eng::FileService& files() { return eng::FileService::instance(); }
     static eng::Director& director() { return eng::Director::instance(); }
@@ -197,7 +198,8 @@ TEST_F(LayerLoaderTest, TheWatchdogCountsACachedTextureOnceAndDropsItsLateComple
 
 TEST_F(LayerLoaderTest, ReportsProgressEveryHalfSecondOnlyWhenAsked) {
     for (bool report : {false, true}) {
-        resetSingletons();
+        resetAll();
+        useOwnFolders();
         auto loader = LayerLoader::create({"missing.png"}, nullptr, report);
         loader->setMinDuration(10);
         auto scene = SmartScene::create(eng::Layer::create().get());
@@ -313,7 +315,7 @@ TEST_F(LoadLevelSceneTest, PushesTheBattleAndPopsItselfTwoSecondsAfterTheBattleI
     runScene(below.get());
     {
         auto scene = LoadLevelScene::create(3, kGameModeNormal, false);
-        director().pushScene(eng::RefPtr<eng::Scene>(scene.get()));
+        director().pushScene(scene);
     }
     run(0.2f);
     auto* loading = LoadLevelScene::getInstance();
@@ -375,6 +377,20 @@ TEST_F(LoadLevelSceneTest, TheOnlineDuelAgainstABotNamesItAndReportsNothing) {
     runScene(scene.get());
     run(1);
     EXPECT_TRUE(connector.loadingReports().empty());
+}
+
+TEST_F(LoadLevelSceneTest, LevelNumbersReadAsWrittenUnderADecimalCommaLocale) {
+    REDOUBT_UNDER_COMMA_LOCALE(comma);
+    write("ini/gamescene/online_loading.xml", "<loading/>");
+    write("ini/maps/online_3.xml", R"(<level><waves><wave name="soldier"/></waves></level>)");
+    write("ini/multiplayer/bots.xml", R"(<bots><rating scatter="0.5"/></bots>)");
+    auto& connector = OnlineConnector::shared();
+    connector.getPlayer().score = 1000000;
+    auto scene = LoadLevelScene::create(3, kGameModeMultiplayer, true);
+    ASSERT_NE(scene, nullptr);
+    // A scatter read as 0 would leave the bot at exactly the player's score.
+    EXPECT_NE(connector.getOpponent().score, 1000000);
+    EXPECT_NEAR(connector.getOpponent().score, 1000000, 5000);
 }
 
 TEST_F(LoadLevelSceneTest, AnOnlineDuelAgainstAPlayerReportsItsProgress) {

@@ -13,14 +13,8 @@ namespace {
 
 class MainThreadFuncTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetSingletons();
-        eng::resetServices();
-    }
-    void TearDown() override {
-        resetSingletons();
-        eng::resetServices();
-    }
+    void SetUp() override { eng::resetProcessState(); }
+    void TearDown() override { eng::resetProcessState(); }
 };
 
 TEST_F(MainThreadFuncTest, DrainsPushesFromSeveralThreadsInTheirOrder) {
@@ -71,8 +65,9 @@ TEST_F(MainThreadFuncTest, ThePassRunsUnderItsSchedulerKeyUntilTheRunnerGoes) {
     auto& runner = MainThreadFunc::shared();
     auto& scheduler = eng::Director::instance().scheduler();
     EXPECT_TRUE(scheduler.isScheduled(&runner, MainThreadFunc::kSchedulerKey));
-    resetSingletons();
-    EXPECT_FALSE(scheduler.isScheduled(&runner, MainThreadFunc::kSchedulerKey));
+    const void* old = &runner;
+    eng::resetProcessState();  // the runner and the director go together
+    EXPECT_FALSE(eng::Director::instance().scheduler().isScheduled(old, MainThreadFunc::kSchedulerKey));
     eng::Director::instance().step(1.0f / 60);  // no pass reaches the old runner
 }
 

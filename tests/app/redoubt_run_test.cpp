@@ -75,6 +75,27 @@ TEST_F(RedoubtRun, RefusesWhatItCannotUse) {
     EXPECT_EQ(redoubt("--data " + (folder_ / "nothing").string() + " --headless --frames 1").status, 1);
 }
 
+TEST_F(RedoubtRun, AWriteFolderThatCannotBeMadeEndsTheGameWithItsNameAndTheReason) {
+    std::FILE* file = std::fopen((folder_ / "plain").c_str(), "w");
+    ASSERT_TRUE(file);
+    std::fclose(file);
+    struct Case {
+        fs::path folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {folder_ / "plain", "it is a file, not a folder"},
+        {folder_ / "plain" / "redoubt", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        RunResult run = redoubt("--write " + c.folder.string() + " --headless --frames 1");
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("cannot use \"" + c.folder.string() + "\" for the player's data: " + c.reason),
+                  std::string::npos)
+            << run.out;
+    }
+}
+
 TEST_F(RedoubtRun, AnOffScreenShotOfTheFirstScreenIsNotBlank) {
     fs::path shot = folder_ / "first.png";
     RunResult run = redoubt("--frames 240 --screenshot " + shot.string());

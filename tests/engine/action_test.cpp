@@ -105,6 +105,48 @@ TEST_F(ActionTest, SpawnEndsEachActionAtItsOwnDuration) {
     EXPECT_NEAR(node->getPositionX(), 100, 1e-3);
 }
 
+TEST_F(ActionTest, RepeatsOfAnActionThatTakesNoTimeDoBoundedWorkPerFrame) {
+    struct Case {
+        const char* what;
+        unsigned inner, outer;  // inner == 0: no nested repeat
+        int expectedCalls;      // -1: more than the budget asked for, so only bounded
+    };
+    const Case cases[] = {
+        {"a few runs all happen", 0, 5, 5},
+        {"two billion runs", 0, 2147483647, -1},
+        {"nested, a thousand inside", 1000, 2147483647, -1},
+        {"nested, a million inside", 1000000, 1000000, -1},
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        RefPtr<FiniteTimeAction> action = CallFunc::create([&] { ++calls; });
+        if (c.inner) action = Repeat::create(action, c.inner);
+        node->runAction(Repeat::create(action, c.outer));
+        steps(1, 1.0f / 60);
+        if (c.expectedCalls >= 0)
+            EXPECT_EQ(calls, c.expectedCalls) << c.what;
+        else
+            EXPECT_TRUE(calls > 0 && calls <= 10000) << c.what << ": " << calls;
+        // A zero-length repeat is over after its first frame, skipped runs and all.
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << c.what;
+    }
+}
+
+TEST_F(ActionTest, AnOverlyShortRepeatSkipsRunsButKeepsToItsTime) {
+    // Ten million runs of 1 us: a frame of 0.5 s would owe five hundred thousand of them.
+    int calls = 0;
+    auto tick = Sequence::create({DelayTime::create(1e-6f), CallFunc::create([&] { ++calls; })});
+    auto repeat = Repeat::create(tick, 10000000);
+    node->runAction(repeat);
+    steps(1, 0.5f);
+    EXPECT_GT(calls, 0);
+    EXPECT_LE(calls, 10000);
+    EXPECT_FALSE(repeat->isDone());
+    steps(30, 1.0f);
+    EXPECT_TRUE(repeat->isDone());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTest, RepeatRunsTheActionTheGivenTimesAndRepeatForeverNeverEnds) {
     int calls = 0;
     node->runAction(

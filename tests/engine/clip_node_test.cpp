@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/file_service.h"
+#include "engine/service.h"
 #include "engine/shader.h"
 #include "engine_fixture.h"
 
@@ -89,7 +90,7 @@ TEST_F(ClipNodeTest, ADisabledClipDrawsLikeAPlainNode) {
 }
 
 TEST(ShaderProgram, BuiltinsByNameAndProgramsFromFilesWithReloads) {
-    resetServices();
+    eng::resetProcessState();
     EXPECT_EQ(ShaderLibrary::instance().builtin("grayscale")->builtin(), ShaderProgram::Builtin::Grayscale);
     EXPECT_EQ(ShaderLibrary::instance().builtin("default")->builtin(), ShaderProgram::Builtin::Default);
     EXPECT_EQ(ShaderLibrary::instance().builtin("shaders/unknown"), nullptr);
@@ -109,7 +110,7 @@ TEST(ShaderProgram, BuiltinsByNameAndProgramsFromFilesWithReloads) {
     EXPECT_EQ(blur->buildCount(), 2);
     EXPECT_EQ(blur->fragmentSource(), "uniform float radius; // v2");
     EXPECT_EQ(blur->uniform("radius"), 3);
-    resetServices();
+    eng::resetProcessState();
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ struct DrawProbe : eng::Node {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { eng::resetServices(); }
-    void TearDown() override { eng::resetServices(); }
+    void SetUp() override { eng::resetProcessState(); }
+    void TearDown() override { eng::resetProcessState(); }
 
     eng::Director& director() { return eng::Director::instance(); }
     // A scene already running (the request applied by one empty frame).

@@ -92,6 +92,30 @@ TEST(Clock, LocalTimeComesFromTheInjectedClockAndZone) {
     setClock(nullptr);
 }
 
+TEST(Clock, ManualWallTimeKeepsTheFractionsOfItsSteps) {
+    struct Case {
+        double step;
+        int steps;
+        int64_t wall;  // whole seconds moved
+    };
+    const Case cases[] = {
+        {1.0 / 60, 59, 0}, {1.0 / 60, 60, 1}, {1.0 / 60, 600, 10}, {1.0 / 3, 3, 1},
+        {0.5, 3, 1},       {2.75, 2, 5},      {1e-3, 1000, 1},
+    };
+    for (const Case& c : cases) {
+        ManualClock clock(100);
+        for (int i = 0; i < c.steps; ++i) clock.advance(c.step);
+        EXPECT_EQ(clock.wallSeconds(), 100 + c.wall) << c.step << " x " << c.steps;
+        EXPECT_NEAR(clock.monotonicSeconds(), c.step * c.steps, 1e-9);
+    }
+    // Setting the wall time drops the fraction gathered so far.
+    ManualClock clock(0);
+    clock.advance(0.75);
+    clock.setWallSeconds(10);
+    clock.advance(0.5);
+    EXPECT_EQ(clock.wallSeconds(), 10);
+}
+
 TEST(Random, EngineDrawsGoThroughTheInstalledSource) {
     struct Fixed : RandomSource {
         double value = 0.5;

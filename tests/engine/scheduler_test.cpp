@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include "engine/action.h"
+#include "engine/action_manager.h"
+#include "engine/node.h"
+
 #include "engine_fixture.h"
 
 using namespace eng;
@@ -107,6 +113,51 @@ TEST(Scheduler, TimeScaleMultipliesTheFrameTime) {
     s.setTimeScale(1.5f);
     s.update(0.2f);
     EXPECT_FLOAT_EQ(seen, 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+// Objects die and are born every frame in a battle; one born where a dead one lay must
+// start with no timer, no update, no action and no pause of its predecessor, even when the
+// predecessor's owner never told the scheduler or the action manager that it went.
+TEST(ObjectNumbers, AnObjectBornAtAFreedAddressInheritsNothing) {
+    eng::resetProcessState();
+    alignas(Node) unsigned char storage[sizeof(Node)];
+    Scheduler scheduler;
+    ActionManager actions;
+
+    Node* old = new (storage) Node();
+    scheduler.schedule(
+        old, "tick", [](float) {}, 1);
+    scheduler.scheduleUpdate(old, 0, [](float) {});
+    scheduler.pauseTarget(old);
+    RefPtr<Action> wait = DelayTime::create(10);
+    wait->setTag(7);
+    actions.addAction(wait, old, true);
+    old->~Node();  // no director: nobody is told
+
+    Node* born = new (storage) Node();
+    ASSERT_EQ(static_cast<void*>(born), static_cast<void*>(old));
+    EXPECT_FALSE(scheduler.isScheduled(born, "tick"));
+    EXPECT_FALSE(scheduler.hasUpdate(born));
+    EXPECT_FALSE(scheduler.isTargetPaused(born));
+    EXPECT_EQ(actions.getNumberOfRunningActions(born), 0u);
+    EXPECT_EQ(actions.getActionByTag(7, born), nullptr);
+    EXPECT_FALSE(actions.isTargetPaused(born));
+
+    // The newcomer's own timer and action start fresh and run.
+    int ticks = 0;
+    scheduler.schedule(
+        born, "tick", [&](float) { ++ticks; }, 1);
+    scheduler.update(1);
+    EXPECT_EQ(ticks, 1);
+    actions.addAction(DelayTime::create(1), born, false);
+    EXPECT_EQ(actions.getNumberOfRunningActions(born), 1u);
+    scheduler.forgetTarget(born);
+    actions.removeAllActionsFromTarget(born);
+    born->~Node();
 }
 
 }  // namespace

@@ -98,6 +98,41 @@ TEST_F(SheetReadTest, WithoutATextureNameTheSheetNameWithPngIsUsed) {
     EXPECT_EQ(sheet->frames.size(), 1u);
 }
 
+TEST_F(SheetReadTest, ATextureNotWhereTheMetadataSaysIsFoundBesideTheSheet) {
+    // Packers write the path they ran from; the image was shipped beside the sheet.
+    const char* names[] = {"test_pack_image/output/test.png", "C:\\packer\\output\\test.png",
+                           "/home/artist/output/test.png"};
+    std::string dir = tmp();
+    test::writePng(dir, "test.png", 16, 16);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir + "/packed.plist")
+            << sheetDoc("<key>frame</key><string>{{0,0},{8,8}}</string>",
+                        std::string("<key>metadata</key><dict><key>textureFileName</key><string>") + name +
+                            "</string></dict>");
+        auto sheet = readSpriteSheet(dir + "/packed.plist");
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->texturePath, dir + "/test.png");
+        EXPECT_EQ(sheet->frames.size(), 1u);
+        EXPECT_TRUE(logged(std::string("names its texture \"") + name + "\", which is not there; using \"" +
+                           dir + "/test.png\" beside the sheet"));
+    }
+}
+
+TEST_F(SheetReadTest, ATextureWhereTheMetadataSaysIsReadFromThereAndQuietly) {
+    std::string dir = tmp();
+    std::filesystem::create_directories(dir + "/output");
+    test::writePng(dir + "/output", "test.png", 16, 16);
+    test::writePng(dir, "test.png", 8, 8);
+    std::ofstream(dir + "/packed.plist") << sheetDoc(
+        "<key>frame</key><string>{{0,0},{8,8}}</string>",
+        "<key>metadata</key><dict><key>textureFileName</key><string>output/test.png</string></dict>");
+    auto sheet = readSpriteSheet(dir + "/packed.plist");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->texturePath, dir + "/output/test.png");
+    EXPECT_FALSE(logged("which is not there"));
+}
+
 TEST_F(SheetReadTest, FramesOutsideTheTextureAreDroppedWithALogLine) {
     std::string dir = tmp();
     test::writePng(dir, "small.png", 16, 16);
@@ -113,6 +148,12 @@ TEST_F(SheetReadTest, AMissingSheetOrTextureGivesNothing) {
     std::ofstream(tmp() + "/orphan.plist") << sheetDoc("<key>frame</key><string>{{0,0},{8,8}}</string>", "");
     EXPECT_FALSE(readSpriteSheet(tmp() + "/orphan.plist"));
     EXPECT_TRUE(logged("orphan.png"));
+    // Nor beside the sheet: the line names where the metadata pointed.
+    std::ofstream(tmp() + "/lost.plist") << sheetDoc(
+        "<key>frame</key><string>{{0,0},{8,8}}</string>",
+        "<key>metadata</key><dict><key>textureFileName</key><string>out/lost.png</string></dict>");
+    EXPECT_FALSE(readSpriteSheet(tmp() + "/lost.plist"));
+    EXPECT_TRUE(logged("has no texture \"" + tmp() + "/out/lost.png\""));
 }
 
 TEST(AnimationObject, IsImmutableAndMeasuresItsFrames) {

@@ -59,7 +59,7 @@ inline std::string readFixture(const std::string& name) {
 class MediaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetServices();
+        eng::resetProcessState();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         tmp_ = std::filesystem::temp_directory_path() /
                ("redoubt-media-" + std::string(info->test_suite_name()) + "-" + info->name());
@@ -67,7 +67,7 @@ protected:
         std::filesystem::create_directories(tmp_);
     }
     void TearDown() override {
-        resetServices();
+        eng::resetProcessState();
         std::filesystem::remove_all(tmp_);
     }
     std::string tmp() const { return tmp_.string(); }

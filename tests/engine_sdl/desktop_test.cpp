@@ -48,7 +48,7 @@ TEST(DesktopOptions, ArgumentsAreReadOrRefused) {
 }
 
 TEST(DesktopOffscreen, RunsTheFramesAndWritesTheLastAsPng) {
-    eng::resetServices();
+    eng::resetProcessState();
     std::string path = std::string(REDOUBT_BINARY_DIR) + "/engine_sdl_offscreen_test.png";
     std::filesystem::remove(path);
     eng::DesktopOptions o;
@@ -83,18 +83,18 @@ TEST(DesktopOffscreen, RunsTheFramesAndWritesTheLastAsPng) {
     EXPECT_EQ(pixel(10, 16), (std::vector<int>{0, 255, 0}));
     EXPECT_EQ(pixel(50, 16), (std::vector<int>{0, 0, 0}));
     stbi_image_free(px);
-    eng::resetServices();
+    eng::resetProcessState();
 }
 
 TEST(DesktopOffscreen, AStartThatFailsAndAnUnwritablePathAreFailures) {
-    eng::resetServices();
+    eng::resetProcessState();
     eng::DesktopOptions o;
     o.width = 8;
     o.height = 8;
     o.screenshot = "/nonexistent-folder/x.png";
     EXPECT_EQ(eng::runDesktop(o, [] { return false; }), 1);
     EXPECT_EQ(eng::runDesktop(o, [] { return true; }), 1);
-    eng::resetServices();
+    eng::resetProcessState();
 }
 
 }  // namespace

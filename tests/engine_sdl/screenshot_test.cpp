@@ -30,10 +30,10 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 320, kHeight = 240;
 
-    void SetUp() override { eng::resetServices(); }
+    void SetUp() override { eng::resetProcessState(); }
     void TearDown() override {
         if (pixels_) stbi_image_free(pixels_);
-        eng::resetServices();
+        eng::resetProcessState();
     }
 
     // Builds the scene: a grey floor; a red sprite turned 45 degrees; a blue one scaled;

@@ -67,7 +67,7 @@ protected:
     static constexpr int kWidth = 200, kHeight = 100;
 
     void SetUp() override {
-        eng::resetServices();
+        eng::resetProcessState();
         eng::TextureCache::instance().setDecodePixels(true);  // as the desktop does
         canvas_ = eng::OffscreenCanvas::create(kWidth, kHeight);
         ASSERT_TRUE(canvas_);
@@ -81,7 +81,7 @@ protected:
     void TearDown() override {
         director().setRenderer(nullptr);
         scene_.reset();
-        eng::resetServices();  // textures go before the renderer that uploaded them
+        eng::resetProcessState();  // textures go before the renderer that uploaded them
         renderer_.reset();
         canvas_.reset();
     }

@@ -17,7 +17,7 @@ namespace {
 class SdlInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetServices();
+        eng::resetProcessState();
         SDL_SetModState(KMOD_NONE);
         director().setFrameSize({200, 100});
         director().setDesignResolution({200, 100}, eng::ResolutionPolicy::ShowAll);
@@ -50,7 +50,7 @@ protected:
     void TearDown() override {
         input.reset();
         SDL_SetModState(KMOD_NONE);
-        eng::resetServices();
+        eng::resetProcessState();
     }
     eng::Director& director() { return eng::Director::instance(); }
 

@@ -1,5 +1,6 @@
 // redoubt-inspect node: a node file loaded into a running scene, printed as JSON.
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -78,6 +79,22 @@ TEST_F(InspectNode, MenuItemsShowTheirTextAlsoWithoutAnImageToCarryIt) {
     EXPECT_EQ(textAfter("bare"), "\"Hello\"");
     EXPECT_EQ(textAfter("empty"), "\"\"");
     EXPECT_EQ(textAfter("plain"), "(none)");
+}
+
+TEST_F(InspectNode, AnyNameAndNumberGivesJsonThatReadsBackAsWritten) {
+    write("ini/odd.xml",
+          "<b type=\"node\" name=\"say &quot;hi&quot;\\&#9;&#1;\xC3\xA9\" pos=\"0.66666x-1e-9\" "
+          "scale=\"1e20x1\"><children><node type=\"node\" name=\"&lt;/&gt;\"/></children></b>");
+    ToolRun run = node({"ini/odd.xml"});
+    ASSERT_EQ(run.status, 0);
+    rapidjson::Document doc;
+    doc.Parse(run.out.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << run.out;
+    EXPECT_STREQ(doc["name"].GetString(), "say \"hi\"\\\t\x01\xC3\xA9");
+    EXPECT_DOUBLE_EQ(doc["pos"][0].GetDouble(), 0.6667);
+    EXPECT_EQ(doc["pos"][1].GetDouble(), 0) << "rounded to four decimals, and never \"-0\"";
+    EXPECT_NEAR(doc["scale"][0].GetDouble(), 1e20, 1e13);
+    EXPECT_STREQ(doc["children"][0]["name"].GetString(), "</>");
 }
 
 TEST_F(InspectNode, RefusesBadArgumentsAndFilesThatGiveNoNode) {

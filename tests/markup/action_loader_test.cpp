@@ -14,6 +14,7 @@
 #include "engine/file_service.h"
 #include "engine/label.h"
 #include "engine/node.h"
+#include "engine/service.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "markup/action_text.h"
@@ -38,8 +39,7 @@ protected:
         scene_->addChild(node_.get());
     }
     void TearDown() override {
-        macros::clear();
-        action_text::setFrameLookup(nullptr);
+        eng::resetProcessState();
         node_.reset();
         scene_.reset();
         EngineTest::TearDown();
@@ -49,7 +49,7 @@ protected:
     bool run(std::string_view text) {
         auto action = load_action(text);
         if (!action) return false;
-        node_->runAction(eng::RefPtr<eng::Action>(action.get()));
+        node_->runAction(action);
         return true;
     }
     float durationOf(std::string_view text) {
@@ -62,7 +62,7 @@ protected:
     std::string shownAfter(std::string_view text, float seconds, std::string_view property) {
         auto node = eng::Node::create();
         scene_->addChild(node.get());
-        node->runAction(eng::RefPtr<eng::Action>(load_action(text).get()));
+        node->runAction(load_action(text));
         steps(1, seconds);
         char shown[64] = "?";
         auto pair = [&](float x, float y) { std::snprintf(shown, sizeof shown, "%g %g", x, y); };
@@ -216,6 +216,27 @@ TEST_F(ActionLoaderTest, RepeatAndRepeatForever) {
     EXPECT_FLOAT_EQ(durationOf("Repeat[DelayTime[1],-2]"), 0);
 }
 
+TEST_F(ActionLoaderTest, RepeatsOfZeroLengthActionsFinishWithinOneFrame) {
+    // Texts found by fuzzing: each once kept a frame busy for seconds or for good.
+    const char* texts[] = {
+        "Repeat[DelayTime[0],2147483647]",
+        "Repeat[Repeat[DelayTime[0],1000],2147483647]",
+        "Repeat[Repeat[Repeat[DelayTime[0],100000],100000],2147483647]",
+        "Sequence[Repeat[Show[],2147483647],Repeat[Hide[],2147483647]]",
+        "Repeat[MoveBy[0,1,0],2147483647]",
+    };
+    for (const char* text : texts) {
+        ASSERT_TRUE(run(text)) << text;
+        steps(1, 0.25f);
+        EXPECT_EQ(node_->getNumberOfRunningActions(), 0u) << text;
+    }
+    // Zero-length runs within the budget all count.
+    node_->setPosition(0, 0);
+    ASSERT_TRUE(run("Repeat[MoveBy[0,1,0],7]"));
+    steps(1, 0.25f);
+    EXPECT_EQ(node_->getPosition(), Vec2(7, 0));
+}
+
 TEST_F(ActionLoaderTest, MissingNumbersReadAsZero) {
     EXPECT_FLOAT_EQ(durationOf("DelayTime[]"), 0);
     node_->setPosition(5, 5);
@@ -267,9 +288,9 @@ TEST_F(ActionLoaderTest, ParsedTextsAreKeptAsPrototypesAndRunAsClones) {
     // Two clones run independently on two nodes.
     auto other = eng::Node::create();
     scene_->addChild(other.get());
-    node_->runAction(eng::RefPtr<eng::Action>(first.get()));
+    node_->runAction(first);
     steps(1, 0.5f);
-    other->runAction(eng::RefPtr<eng::Action>(second.get()));
+    other->runAction(second);
     steps(1, 0.5f);
     EXPECT_EQ(node_->getPosition(), Vec2(10, 0));
     EXPECT_EQ(other->getPosition(), Vec2(5, 0));
@@ -354,14 +375,14 @@ TEST_F(ActionLoaderTest, TextCountsTheLabelsNumberWithPrefixAndSuffix) {
     auto label = eng::Label::create();
     scene_->addChild(label.get());
     label->setString("100");
-    label->runAction(eng::RefPtr<eng::Action>(load_action("Text[2,0,Gold:,!]").get()));
+    label->runAction(load_action("Text[2,0,Gold:,!]"));
     steps(1, 1);
     EXPECT_EQ(label->getString(), "Gold:50!");
     steps(1, 1);
     EXPECT_EQ(label->getString(), "Gold:0!");
 
     // Run again, it counts on from the number after its own prefix.
-    label->runAction(eng::RefPtr<eng::Action>(load_action("Text[1,10,Gold:,!]").get()));
+    label->runAction(load_action("Text[1,10,Gold:,!]"));
     steps(1, 0.5f);
     EXPECT_EQ(label->getString(), "Gold:5!");
 
@@ -369,7 +390,7 @@ TEST_F(ActionLoaderTest, TextCountsTheLabelsNumberWithPrefixAndSuffix) {
     auto text = Text::create();
     scene_->addChild(text.get());
     text->setString("20");
-    text->runAction(eng::RefPtr<eng::Action>(load_action("Text[1,30,,pts]").get()));
+    text->runAction(load_action("Text[1,30,,pts]"));
     steps(1, 0.5f);
     EXPECT_EQ(text->getString(), "25pts");
     EXPECT_EQ(text->getSourceString(), "20");
@@ -467,7 +488,7 @@ TEST_F(AnimateTest, PlaysTheFramesItFindsOnceEachForAnEqualShare) {
     auto action = load_action("Animate[0.3,folder:u/,indexes:walk_.png,8:11]");
     ASSERT_TRUE(action);
     EXPECT_FLOAT_EQ(dynamic_cast<eng::FiniteTimeAction*>(action.get())->getDuration(), 0.3f);
-    sprite_->runAction(eng::RefPtr<eng::Action>(action.get()));
+    sprite_->runAction(action);
     steps(1, 0.05f);
     EXPECT_TRUE(shows("u/walk_08.png"));
     steps(1, 0.1f);

@@ -10,10 +10,7 @@ namespace {
 
 class FactoryTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        resetSingletons();
-        eng::resetServices();
-    }
+    void TearDown() override { eng::resetProcessState(); }
 };
 
 TEST_F(FactoryTest, BuildsBookedNamesAndNullOtherwise) {

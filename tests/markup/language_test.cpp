@@ -31,9 +31,7 @@ std::string plist(const std::map<std::string, std::string>& strings) {
 class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetServices();
-        resetSingletons();
-        resetLogOnce();
+        eng::resetProcessState();
         std::string pattern = (fs::temp_directory_path() / "redoubt_language_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root = pattern;
@@ -45,8 +43,7 @@ protected:
         writePack("kr", {{"lang", "Korean"}});
     }
     void TearDown() override {
-        resetSingletons();
-        eng::resetServices();
+        eng::resetProcessState();
         fs::remove_all(root);
     }
 
@@ -162,8 +159,7 @@ TEST_F(LanguageTest, TheSharedLanguageReadsTheLanguageFileForTheDevice) {
 
 // The demo content: every pack carries every text of the English one.
 TEST(LanguageContentTest, EveryPackOfTheDemoContentTranslatesEveryText) {
-    eng::resetServices();
-    resetSingletons();
+    eng::resetProcessState();
     eng::FileService::instance().setResourceRoot(std::string(REDOUBT_SOURCE_DIR) + "/content");
     std::string text = eng::FileService::instance().readText(kLanguageFile);
     ASSERT_FALSE(text.empty());
@@ -179,7 +175,7 @@ TEST(LanguageContentTest, EveryPackOfTheDemoContentTranslatesEveryText) {
         }
         EXPECT_EQ(pack->strings.size(), english.strings.size()) << id;
     }
-    eng::resetServices();
+    eng::resetProcessState();
 }
 
 }  // namespace

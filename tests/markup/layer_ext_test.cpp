@@ -108,7 +108,7 @@ TEST_F(LayerExtTest, OpenUrlOpensTheConfiguredAddressReadWhenTheButtonIsMade) {
 
 TEST_F(LayerExtTest, PopScenePopsTheRunningScene) {
     auto top = SmartScene::create(LayerExt::create().get());
-    director().pushScene(eng::RefPtr<eng::Scene>(top.get()));
+    director().pushScene(top);
     step();
     press(dynamic_cast<LayerExt*>(top->getMainLayer()), "popscene");
     step();

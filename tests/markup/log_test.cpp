@@ -15,14 +15,10 @@ namespace {
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetServices();
-        resetLogOnce();
+        eng::resetProcessState();
         eng::Platform::instance().setLogSink([](std::string_view) {});
     }
-    void TearDown() override {
-        resetLogOnce();
-        eng::resetServices();
-    }
+    void TearDown() override { eng::resetProcessState(); }
     const std::deque<std::string>& lines() { return eng::Platform::instance().logLines(); }
 };
 

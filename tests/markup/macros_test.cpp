@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/service.h"
 #include "markup/log.h"
 
 namespace {
@@ -13,7 +14,7 @@ protected:
         macros::set("b", "beta");
         macros::set("nested", "[##a##]");
     }
-    void TearDown() override { macros::clear(); }
+    void TearDown() override { eng::resetProcessState(); }
 };
 
 struct Case {
@@ -56,10 +57,7 @@ namespace {
 
 class MacroCycles : public ::testing::Test {
 protected:
-    void TearDown() override {
-        macros::clear();
-        resetLogOnce();
-    }
+    void TearDown() override { eng::resetProcessState(); }
 };
 
 TEST_F(MacroCycles, ExpansionRestartsFromTheBeginning) {

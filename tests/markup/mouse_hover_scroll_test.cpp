@@ -10,7 +10,7 @@ TEST_F(MenusTest, EdgeScrollingMovesTheNodeWithinItsLimitsOnlyWhenEnabledAndSet)
     map->setPosition(-100, -100);
     scene->addChild(map.get());
     auto limits = ScrollTouchInfo::create();
-    limits->node = map.get();
+    limits->node = map;
     auto& hover = MouseHoverScroll::shared();
     eng::Size view = director().getVisibleSize();
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "markup/smart_scene.h"
 #include "engine/director.h"
 #include "markup/layer_ext.h"
+#include "markup/smart_scene.h"
 #include "tests/markup/xml_loader_fixture.h"
 
 class ListNoteEvent : public EventBase {
@@ -51,7 +51,7 @@ protected:
     // A running SmartScene with `main` as its main layer.
     IntrusivePtr<SmartScene> runScene(eng::Layer* main) {
         auto scene = SmartScene::create(main);
-        director().runWithScene(eng::RefPtr<eng::Scene>(scene.get()));
+        director().runWithScene(scene);
         step();
         return scene;
     }

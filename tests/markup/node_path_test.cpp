@@ -22,7 +22,7 @@ protected:
         sound->setTag(7);
         options->setTag(3);
     }
-    void TearDown() override { eng::resetServices(); }
+    void TearDown() override { eng::resetProcessState(); }
 
     eng::Node* add(eng::Node* parent, const std::string& name) {
         auto node = eng::Node::create();

@@ -79,6 +79,26 @@ TEST_F(ObServerTest, ListenerRemovedDuringADeliveryIsNotCalledLaterInIt) {
     EXPECT_EQ(owner.changed.size(), 2u);
 }
 
+TEST_F(ObServerTest, RemoveAndAddWithinADeliveryApplyInTheirOrder) {
+    // Key 2 unsubscribes and subscribes again (a widget rebinding its callback); key 3
+    // subscribes and unsubscribes again. Neither changes the current delivery.
+    owner.changed.add(1, [this](int v) {
+        calls.push_back("a" + std::to_string(v));
+        if (v != 1) return;
+        owner.changed.remove(2);
+        owner.changed.add(2, record("B"));
+        owner.changed.add(3, record("c"));
+        owner.changed.remove(3);
+    });
+    owner.changed.add(2, record("b"));
+    owner.changed.pushevent(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1"}));
+    calls.clear();
+    owner.changed.pushevent(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "B2"}));
+    EXPECT_EQ(owner.changed.size(), 2u);
+}
+
 TEST_F(ObServerTest, NestedDeliveriesApplyPendingChangesOnlyAtTheOuterEnd) {
     owner.changed.add(1, [this](int v) {
         calls.push_back("a" + std::to_string(v));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/service.h"
 #include "markup/macros.h"
 #include "markup/split.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 class ParamCollectionTest : public ::testing::Test {
 protected:
-    void TearDown() override { macros::clear(); }
+    void TearDown() override { eng::resetProcessState(); }
 };
 
 TEST_F(ParamCollectionTest, ParsesKeysAndValues) {

@@ -12,7 +12,7 @@ TEST(ScrollTouchInfo, FitPositionKeepsTheViewCoveredOrCentresTheMap) {
     auto map = eng::Node::create();
     parent->addChild(map.get());
     map->setContentSize({400, 200});
-    info->node = map.get();
+    info->node = map;
     struct Case {
         const char* what;
         float mapScale, parentScale;

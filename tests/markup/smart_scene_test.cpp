@@ -13,18 +13,17 @@ namespace {
 class SmartSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetServices();
+        eng::resetProcessState();
         eng::FileService::instance().setResourceRoot(std::string(REDOUBT_CONTENT_DIR) + "/");
         SmartScene::setOpacityBackLayer(204);
         main = eng::Layer::create();
         scene = SmartScene::create(main.get());
-        director().runWithScene(eng::RefPtr<eng::Scene>(scene.get()));
+        director().runWithScene(scene);
         step(0);
     }
     void TearDown() override {
         scene.reset();
-        resetSingletons();
-        eng::resetServices();
+        eng::resetProcessState();
     }
     static eng::Director& director() { return eng::Director::instance(); }
     static void step(float dt) { director().step(dt); }
@@ -287,7 +286,7 @@ TEST_F(SmartSceneTest, HooksSeeEveryPushAndClose) {
     };
     auto base = layer();
     auto counting = createAndInit<Counting>(base.get());
-    director().replaceScene(eng::RefPtr<eng::Scene>(counting.get()));
+    director().replaceScene(counting);
     step(0);
     auto a = layer(), b = layer();
     counting->pushLayer(a.get(), true, false, false);

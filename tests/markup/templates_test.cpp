@@ -60,16 +60,16 @@ struct Second : Singlton<Second> {
 
 TEST(SingltonTest, HookRunsOnceAndInstancesGoNewestFirst) {
     events.clear();
-    resetSingletons();
+    eng::resetServices();
     First& f = First::shared();
     EXPECT_EQ(&First::shared(), &f);
     EXPECT_EQ(f.hookRuns, 1);
     Second::shared();
-    resetSingletons();
+    eng::resetServices();
     EXPECT_EQ(events, (std::vector<std::string>{"first hook sees 1", "~Second", "~First"}));
     EXPECT_EQ(First::existing(), nullptr);
     EXPECT_EQ(First::shared().hookRuns, 1);
-    resetSingletons();
+    eng::resetServices();
 }
 
 struct Slow : Singlton<Slow> {
@@ -78,14 +78,14 @@ struct Slow : Singlton<Slow> {
 };
 
 TEST(SingltonTest, ThreadsRacingToCreateShareOneInstanceHookedOnce) {
-    resetSingletons();
+    eng::resetServices();
     std::vector<Slow*> seen(8);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = &Slow::shared(); });
     for (auto& t : threads) t.join();
     for (Slow* s : seen) EXPECT_EQ(s, seen[0]);
     EXPECT_EQ(seen[0]->hookRuns, 1);
-    resetSingletons();
+    eng::resetServices();
 }
 
 }  // namespace

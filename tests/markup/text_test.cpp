@@ -22,18 +22,14 @@ const std::string kTrueType = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::resetServices();
-        resetSingletons();
+        eng::resetProcessState();
         eng::FileService::instance().setResourceRoot(std::string(REDOUBT_SOURCE_DIR) + "/content");
         auto letters = std::make_shared<Pack>();
         letters->strings = {{"short", "AB"}, {"long", "ABABAB"}, {"play", "W"}};
         Language::shared().addPack("letters", letters);
         Language::shared().set("letters");
     }
-    void TearDown() override {
-        resetSingletons();
-        eng::resetServices();
-    }
+    void TearDown() override { eng::resetProcessState(); }
 };
 
 TEST_F(TextTest, ShowsTheLocalisedTextAndKeepsTheFirstAsSource) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/file_service.h"
+#include "engine/service.h"
 #include "markup/log.h"
 
 namespace {
@@ -41,7 +43,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         file = folder / kUserDataFile;
-        resetLogOnce();
+        eng::resetProcessState();
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -199,13 +201,12 @@ TEST_F(UserDataTest, TheFirstSaveMakesTheWritableFolder) {
 }
 
 TEST_F(UserDataTest, TheSharedPlayerDataLivesInTheWritableFolder) {
+    eng::resetProcessState();
     eng::FileService::instance().setWritablePath(folder.string());
-    resetSingletons();
     UserData::shared().level_setCountPassed(6);
     EXPECT_TRUE(UserData::shared().save());
     EXPECT_EQ(reopened()->level_getCountPassed(), 6);
-    resetSingletons();
-    eng::resetServices();
+    eng::resetProcessState();
 }
 
 TEST_F(UserDataTest, ClearEmptiesTheFileButKeepsItReadable) {
@@ -285,6 +286,39 @@ TEST_F(UserDataTest, BonusItemStocksNeverFallBelowZero) {
     data.bonusitem_add(2, 4);
     data.bonusitem_sub(2, 1);
     EXPECT_EQ(data.bonusitem_count(2), 3);
+}
+
+TEST_F(UserDataTest, CountersReadFromTheFileSaturateInsteadOfOverflowing) {
+    // Files edited by hand or damaged hold any number; the counters stop at the int range.
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<root>\n"
+                           "\t<level_passed value=\"2147483647\" />\n"
+                           "\t<bonusitem1 value=\"2147483647\" />\n"
+                           "\t<bonusitem2 value=\"-2147483648\" />\n"
+                           "\t<bonusitem3 value=\"99999999999\" />\n"
+                           "</root>\n";
+    open();
+    EXPECT_EQ(data.level_incrementPassed(), INT_MAX);
+    data.level_complite(INT_MAX);
+    EXPECT_EQ(data.level_getCountPassed(), INT_MAX);
+
+    struct Case {
+        int index;
+        bool add;
+        int count;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, true, 5, INT_MAX},        {1, false, INT_MIN, INT_MAX}, {2, true, INT_MIN, 0},
+        {2, false, INT_MAX, 0},       {3, true, 1, INT_MAX},        {3, false, INT_MAX, 0},
+        {4, false, INT_MIN, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        if (c.add)
+            data.bonusitem_add(c.index, c.count);
+        else
+            data.bonusitem_sub(c.index, c.count);
+        EXPECT_EQ(data.bonusitem_count(c.index), c.expected) << c.index << (c.add ? " + " : " - ") << c.count;
+    }
 }
 
 struct SelectionCase {

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <limits>
-#include <locale>
 
 #include "engine/director.h"
 #include "engine/service.h"
 #include "markup/random.h"
+#include "tests/engine/comma_locale.h"
 
 namespace {
 
@@ -86,20 +85,12 @@ TEST(FloatText, ReadsLikeStreamExtraction) {
     for (const auto& c : cases) EXPECT_EQ(strToFloat(c.text), c.expected) << '"' << c.text << '"';
 }
 
-struct DecimalComma : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-};
-
 TEST(FloatText, DoesNotDependOnTheProcessLocale) {
     // A process locale with a decimal comma must not change how data reads or prints.
-    std::locale saved = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
-    std::string savedC = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    REDOUBT_UNDER_COMMA_LOCALE(comma);
     EXPECT_EQ(strToFloat("1.5"), 1.5f);
     EXPECT_EQ(floatToStr(1.5f), "1.50");
     EXPECT_EQ(pointToStr(strToPoint("2.5x-1.25")), "2.50x-1.25");
-    std::setlocale(LC_NUMERIC, savedC.c_str());
-    std::locale::global(saved);
 }
 
 TEST(FloatText, PrintsTwoOrSixDecimals) {
@@ -145,7 +136,7 @@ void useDesignSize(eng::Size size) {
 class PointText : public ::testing::Test {
 protected:
     void SetUp() override { useDesignSize(eng::Size(1136, 640)); }
-    void TearDown() override { eng::resetServices(); }
+    void TearDown() override { eng::resetProcessState(); }
 };
 
 TEST_F(PointText, PlainAndScreenRelativeForms) {

@@ -73,13 +73,7 @@ protected:
         reset();
         std::filesystem::remove_all(root);
     }
-    static void reset() {
-        resetSingletons();
-        eng::resetServices();
-        macros::clear();
-        resetLogOnce();
-        xmlLoader::clearFileCache();
-    }
+    static void reset() { eng::resetProcessState(); }
 
     // Copies files of the engine's test fixtures (tests/engine/data) into the resource root.
     void copyEngineFixtures(std::initializer_list<const char*> names) {

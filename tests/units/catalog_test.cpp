@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_service.h"
+#include "engine/service.h"
 #include "markup/user_data.h"
 #include "tests/units/units_fixture.h"
 #include "units/ml_towers_info.h"
@@ -98,7 +100,9 @@ TEST_F(CatalogTest, BarsWithoutARangeOrAMaximumShowOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "towerparameter_maxvalue " << c.maxValue << ", " << c.tower);
-        resetSingletons();
+        // A fresh catalog: the process reset also forgets the resource root, so set it again.
+        eng::resetProcessState();
+        eng::FileService::instance().setResourceRoot(root.string());
         write("ini/towers.xml",
               std::string("<towers><tower name=\"") + c.tower + "\"><cost value=\"1\"/></tower></towers>");
         xmlLoader::clearFileCache();

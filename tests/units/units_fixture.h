@@ -40,6 +40,12 @@ public:
         out.insert(out.end(), inRadius.begin(), inRadius.end());
     }
     void addUnit(const IntrusivePtr<Unit>& unit) override { added.push_back(unit); }
+    void removeBullet(Unit* bullet) override {
+        calls.push_back("removeBullet");
+        auto it = std::find_if(added.begin(), added.end(),
+                               [bullet](const auto& unit) { return unit.get() == bullet; });
+        if (it != added.end()) added.erase(it);
+    }
     IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2&, float, int) override {
         calls.push_back("skillunit " + name);
         return nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/pack.h"
 
@@ -17,6 +18,12 @@ void makeBattleInterface(Pack& pack);
 void makeScreenPictures(Pack& pack);
 void makeMaps(Pack& pack);
 void makeFonts(Pack& pack, const std::string& fontDir);
+// Every font file the generator reads, with the Debian package that installs it.
+struct FontFace {
+    const char* file;
+    const char* package;
+};
+const std::vector<FontFace>& fontFaces();
 
 // Sounds are synthesised and handed to the encoder, which runs while the pictures are drawn.
 class SoundJobs {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/draw.h"
 #include "tools/assetgen/palette.h"
@@ -41,12 +42,24 @@ struct Glyph {
     Image img;
 };
 
-bool makeFont(Pack& pack, const FontRecipe& recipe, const std::string& fontDir) {
+// The package that installs a face, for the error that names what to install.
+const char* packageOf(const std::string& face) {
+    for (const FontFace& f : fontFaces())
+        if (face == f.file) return f.package;
+    return "fonts-dejavu-core";
+}
+
+bool makeFont(Pack& pack, const FontRecipe& recipe, const std::string& fontDir,
+              std::set<std::string>& reported) {
     std::ifstream in(fontDir + "/" + recipe.face, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        pack.fail("cannot read the font " + fontDir + "/" + recipe.face);
+        // Several fonts share a face: a missing face is reported once.
+        if (reported.insert(recipe.face).second)
+            pack.fail("cannot read the font " + fontDir + "/" + recipe.face +
+                      " (it comes with the Debian package " + packageOf(recipe.face) +
+                      "; scripts/deps.sh installs it)");
         return false;
     }
     float scale = stbtt_ScaleForPixelHeight(&info, recipe.size);
@@ -227,7 +240,17 @@ void makeFonts(Pack& pack, const std::string& fontDir) {
          hex(0xf1f1f1), ink,
          "fallback outlined font: white DejaVu Sans Condensed Bold 28 px, 2 px dark outline"},
     };
-    for (const FontRecipe& f : fonts) makeFont(pack, f, fontDir);
+    std::set<std::string> reported;
+    for (const FontRecipe& f : fonts) makeFont(pack, f, fontDir, reported);
+}
+
+const std::vector<FontFace>& fontFaces() {
+    static const std::vector<FontFace> faces = {
+        {"DejaVuSans.ttf", "fonts-dejavu-core"},
+        {"DejaVuSans-Bold.ttf", "fonts-dejavu-core"},
+        {"DejaVuSansCondensed-Bold.ttf", "fonts-dejavu-extra"},
+    };
+    return faces;
 }
 
 }  // namespace assetgen

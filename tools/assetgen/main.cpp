@@ -1,10 +1,15 @@
 // redoubt-assetgen OUTDIR [--contact FILE [--contact-only PREFIX]] [--mockup FILE] [--list FILE] [--fonts
 // DIR]
 //                  [--encoder PATH]
+// redoubt-assetgen --system-files [--fonts DIR] [--encoder PATH]
 // Draws the demo pack's pictures, renders its bitmap fonts and synthesises its sounds into
 // OUTDIR. The output depends only on this program, the font files and the encoder, never
-// on the clock, so two runs write the same bytes.
+// on the clock, so two runs write the same bytes. `--system-files` prints the files of the
+// system that a run reads (the font faces and the encoder), one a line, and writes nothing.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -18,6 +23,22 @@
 using namespace assetgen;
 
 namespace {
+
+// The encoder's file as the system would start it: a bare name is looked up on PATH.
+std::string resolveProgram(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return name;
+}
 
 const char* const kAssetListIntro = R"(# Demo pack assets
 
@@ -65,6 +86,7 @@ it current.
 int main(int argc, char** argv) {
     std::string out, contact, contactPrefix, mockup, list, fontDir = "/usr/share/fonts/truetype/dejavu",
                                                            encoder = "lame";
+    bool systemFiles = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -80,6 +102,8 @@ int main(int argc, char** argv) {
             fontDir = value();
         else if (a == "--encoder")
             encoder = value();
+        else if (a == "--system-files")
+            systemFiles = true;
         else if (!a.empty() && a[0] != '-' && out.empty())
             out = a;
         else {
@@ -87,12 +111,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (systemFiles) {
+        for (const FontFace& face : fontFaces()) std::printf("%s/%s\n", fontDir.c_str(), face.file);
+        std::printf("%s\n", resolveProgram(encoder).c_str());
+        return 0;
+    }
     if (out.empty()) {
         std::fprintf(stderr,
                      "usage: redoubt-assetgen OUTDIR [--contact FILE [--contact-only PREFIX]] [--mockup "
                      "FILE] [--list FILE] "
                      "[--fonts DIR] "
-                     "[--encoder PATH]\n");
+                     "[--encoder PATH]\n"
+                     "       redoubt-assetgen --system-files [--fonts DIR] [--encoder PATH]\n");
         return 2;
     }
 

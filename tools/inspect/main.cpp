@@ -2,7 +2,6 @@
 //
 // Runs the game's real launch sequence on a content folder (search paths, configuration,
 // macros, design resolution) without a window, then answers one question about the result.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "markup/config.h"
 #include "app/game_application.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/node.h"
+#include "engine/number_text.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
+#include "markup/config.h"
 #include "markup/image_manager.h"
 #include "markup/key_codes.h"
 #include "markup/language.h"
@@ -64,11 +64,10 @@ struct Options {
 
 // A non-negative number of reasonable size, nothing else.
 std::optional<float> parseDimension(const std::string& text) {
-    float value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (!(value >= 0 && value <= 1e6f)) return std::nullopt;
-    return value;
+    eng::NumberText<float> number = eng::readReal<float>(text);
+    if (!number || number.length != text.size()) return std::nullopt;
+    if (!(number.value >= 0 && number.value <= 1e6f)) return std::nullopt;
+    return number.value;
 }
 
 // "WxH" with two such numbers.

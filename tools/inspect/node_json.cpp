@@ -1,6 +1,8 @@
 #include "tools/inspect/node_json.h"
 
 #include <cxxabi.h>
+#include <rapidjson/ostreamwrapper.h>
+#include <rapidjson/prettywriter.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,52 +18,28 @@
 
 namespace {
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out += char(c);
-                }
-        }
-    }
-    return out + "\"";
+using JsonWriter = rapidjson::PrettyWriter<rapidjson::OStreamWrapper>;
+
+// Short and stable: rounded to four decimals, whole numbers without a fraction, never NaN
+// or infinity (which JSON cannot hold).
+void writeNumber(JsonWriter& json, float value) {
+    double rounded = std::isfinite(value) ? std::round(double(value) * 1e4) / 1e4 : 0;
+    // Whole numbers print as integers ("100", not "100.0"); the bound keeps the cast exact.
+    if (rounded == std::trunc(rounded) && std::fabs(rounded) < 1e15)
+        json.Int64(int64_t(rounded));
+    else
+        json.Double(rounded);
 }
 
-// Short and stable: up to four decimals, no trailing zeros, never NaN or infinity.
-std::string number(float value) {
-    if (!std::isfinite(value)) value = 0;
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.4f", double(value));
-    std::string text = buffer;
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text;
+void writePair(JsonWriter& json, float a, float b) {
+    json.StartArray();
+    writeNumber(json, a);
+    writeNumber(json, b);
+    json.EndArray();
 }
 
-std::string pair(float a, float b) {
-    return "[" + number(a) + ", " + number(b) + "]";
+void writeString(JsonWriter& json, const std::string& text) {
+    json.String(text.data(), rapidjson::SizeType(text.size()));
 }
 
 std::string hexColor(const eng::Color3B& c) {
@@ -102,29 +80,53 @@ std::string nodeClassName(const eng::Node& node) {
     return name;
 }
 
-void writeNodeJson(std::ostream& out, const eng::Node& node, int indent) {
-    std::string pad(size_t(indent) * 2, ' ');
-    std::string in = pad + "  ";
-    out << "{\n";
-    out << in << "\"class\": " << quoted(nodeClassName(node)) << ",\n";
-    out << in << "\"name\": " << quoted(node.getName()) << ",\n";
-    out << in << "\"tag\": " << node.getTag() << ",\n";
-    out << in << "\"pos\": " << pair(node.getPositionX(), node.getPositionY()) << ",\n";
-    out << in << "\"scale\": " << pair(node.getScaleX(), node.getScaleY()) << ",\n";
-    out << in << "\"rotation\": " << number(node.getRotation()) << ",\n";
-    out << in << "\"anchor\": " << pair(node.getAnchorPoint().x, node.getAnchorPoint().y) << ",\n";
-    out << in << "\"size\": " << pair(node.getContentSize().width, node.getContentSize().height) << ",\n";
-    out << in << "\"visible\": " << (node.isVisible() ? "true" : "false") << ",\n";
-    out << in << "\"z\": " << node.getLocalZOrder() << ",\n";
-    out << in << "\"opacity\": " << int(node.getOpacity()) << ",\n";
-    out << in << "\"color\": " << quoted(hexColor(node.getColor())) << ",\n";
-    if (std::optional<std::string> text = shownText(node))
-        out << in << "\"text\": " << quoted(*text) << ",\n";
-    const auto& children = node.getChildren();
-    out << in << "\"children\": [";
-    for (size_t i = 0; i < children.size(); ++i) {
-        out << (i ? ", " : "");
-        writeNodeJson(out, *children[i], indent + 2);
+namespace {
+
+void writeNode(JsonWriter& json, const eng::Node& node) {
+    json.StartObject();
+    json.Key("class");
+    writeString(json, nodeClassName(node));
+    json.Key("name");
+    writeString(json, node.getName());
+    json.Key("tag");
+    json.Int(node.getTag());
+    json.Key("pos");
+    writePair(json, node.getPositionX(), node.getPositionY());
+    json.Key("scale");
+    writePair(json, node.getScaleX(), node.getScaleY());
+    json.Key("rotation");
+    writeNumber(json, node.getRotation());
+    json.Key("anchor");
+    writePair(json, node.getAnchorPoint().x, node.getAnchorPoint().y);
+    json.Key("size");
+    writePair(json, node.getContentSize().width, node.getContentSize().height);
+    json.Key("visible");
+    json.Bool(node.isVisible());
+    json.Key("z");
+    json.Int(node.getLocalZOrder());
+    json.Key("opacity");
+    json.Int(int(node.getOpacity()));
+    json.Key("color");
+    writeString(json, hexColor(node.getColor()));
+    if (std::optional<std::string> text = shownText(node)) {
+        json.Key("text");
+        writeString(json, *text);
     }
-    out << "]\n" << pad << "}";
+    json.Key("children");
+    json.StartArray();
+    for (const auto& child : node.getChildren()) writeNode(json, *child);
+    json.EndArray();
+    json.EndObject();
+}
+
+}  // namespace
+
+void writeNodeJson(std::ostream& out, const eng::Node& node) {
+    rapidjson::OStreamWrapper stream(out);
+    JsonWriter json(stream);
+    // Two spaces a level, and arrays on one line: "pos": [10, 20].
+    json.SetIndent(' ', 2);
+    json.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+    json.SetMaxDecimalPlaces(4);
+    writeNode(json, node);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A node tree as JSON, one object a node, children in child order.
+// A node tree as JSON, one object a node, children in child order, written by RapidJSON's
+// writer.
 #include <ostream>
 
 #include "engine/node.h"
@@ -8,4 +9,4 @@
 // without their namespace.
 std::string nodeClassName(const eng::Node& node);
 
-void writeNodeJson(std::ostream& out, const eng::Node& node, int indent = 0);
+void writeNodeJson(std::ostream& out, const eng::Node& node);

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/game_application.h"
+#include "app/scrolling_panel.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/scene.h"
 #include "engine/sdl/desktop.h"
 #include "markup/image_manager.h"
 #include "markup/xml_loader.h"
-#include "scrolling_panel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scrolling_panel.h"
+#include "app/scrolling_panel.h"
 
 #include "markup/audio_engine.h"
 #include "markup/image_manager.h"

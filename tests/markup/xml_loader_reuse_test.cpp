@@ -1,0 +1,100 @@
+// Parsed files serve every load, and named elements find their nodes among many siblings.
+#include "tests/markup/xml_loader_fixture.h"
+
+namespace {
+
+TEST_F(LoaderTest, OneParsedTemplateServesEveryCardAndEveryLoad) {
+    write("tpl/card.xml", R"(<t type="node" size="20x10"><children>
+        <node type="node" name="caption" tag="##index##"/><node type="node" name="price"/>
+    </children></t>)");
+    write("screen.xml", R"(<s type="layer"><children>
+        <node template="tpl/card.xml" name="first" macroses="index:1"/>
+        <node template="tpl/card.xml" name="second" macroses="index:2"/>
+        <node template="tpl/card.xml" name="third" macroses="index:3"><children>
+            <node name="caption" tag="30"/>
+        </children></node>
+    </children></s>)");
+    for (int load = 0; load < 2; ++load) {
+        auto screen = xmlLoader::load_node("screen.xml");
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(childNames(screen.get()), (std::vector<std::string>{"first", "second", "third"}));
+        int tags[] = {1, 2, 30};
+        for (int i = 0; i < 3; ++i) {
+            eng::Node* card = screen->getChildren()[size_t(i)].get();
+            EXPECT_EQ(childNames(card), (std::vector<std::string>{"caption", "price"})) << load << " " << i;
+            EXPECT_EQ(card->getContentSize(), eng::Size(20, 10));
+            EXPECT_EQ(card->getChildByName("caption")->getTag(), tags[i]) << load << " " << i;
+        }
+    }
+    // The document handed out is the file as written.
+    pugi::xml_document doc;
+    ASSERT_TRUE(xmlLoader::parseNodeFile("screen.xml", doc));
+    EXPECT_STREQ(doc.document_element().child("children").child("node").attribute("template").value(),
+                 "tpl/card.xml");
+}
+
+// Forgets every parsed file when it is given "custom".
+class CacheDropper : public eng::Node, public NodeExt {
+public:
+    static eng::RefPtr<CacheDropper> create() { return eng::make<CacheDropper>(); }
+    bool setProperty(const std::string& name, const std::string&) override {
+        if (name != "custom") return false;
+        xmlLoader::clearFileCache();
+        return true;
+    }
+};
+
+TEST_F(LoaderTest, DroppingTheFileCacheDuringALoadLeavesTheLoadWhole) {
+    Factory::shared().book<CacheDropper>("dropper");
+    write("tpl/box.xml", R"(<t type="dropper" custom="1" name="box"><children>
+        <node type="node" name="after"/></children></t>)");
+    write("screen.xml", R"(<s type="layer"><children><node template="tpl/box.xml"/>
+        <node type="node" name="last"/></children></s>)");
+    auto screen = xmlLoader::load_node("screen.xml");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(childNames(screen.get()), (std::vector<std::string>{"box", "last"}));
+    EXPECT_EQ(childNames(screen->getChildByName("box")), std::vector<std::string>{"after"});
+}
+
+TEST_F(LoaderTest, NamedElementsFindTheirNodesAmongThousandsOfSiblings) {
+    write("tpl/named.xml", R"(<t type="node" name="fromtemplate"/>)");
+    auto parent = eng::Node::create();
+    for (int i = 0; i < 2000; ++i) {
+        auto child = eng::Node::create();
+        child->setName("c" + std::to_string(i));
+        parent->addChild(child.get());
+    }
+    eng::Node* c1500 = parent->getChildByName("c1500");
+    eng::Node* c10 = parent->getChildByName("c10");
+    eng::Node* c20 = parent->getChildByName("c20");
+    pugi::xml_document doc;
+    doc.load_string(R"(<r><children>
+        <node name="c1500" tag="1"/>
+        <node type="node" name="fresh"/>
+        <node name="fresh" tag="2"/>
+        <node template="tpl/named.xml"/>
+        <node name="fromtemplate" tag="6"/>
+        <node path="c10" name="renamed"/>
+        <node name="renamed" tag="3"/>
+        <node name="c30"><children><node path="../c20" name="reached"/></children></node>
+        <node name="reached" tag="4"/>
+        <node name="c1999" tag="5"/>
+    </children></r>)");
+    xmlLoader::load(parent.get(), doc.document_element());
+
+    // Two new children ("fresh", "fromtemplate"); every other element found its node, also
+    // one named by its template only.
+    EXPECT_EQ(parent->getChildrenCount(), 2002u);
+    EXPECT_EQ(parent->getChildByName("fromtemplate")->getTag(), 6);
+    EXPECT_EQ(c1500->getTag(), 1);
+    EXPECT_EQ(parent->getChildByName("fresh")->getTag(), 2);
+    // A node renamed by one element is found under its new name by the next, also when an
+    // element deeper down renamed it through a path.
+    EXPECT_EQ(c10->getName(), "renamed");
+    EXPECT_EQ(c10->getTag(), 3);
+    EXPECT_EQ(c20->getName(), "reached");
+    EXPECT_EQ(c20->getTag(), 4);
+    EXPECT_EQ(parent->getChildByName("c1999")->getTag(), 5);
+}
+
+}  // namespace
