@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/file_service.h"
 #include "engine/service.h"
 #include "markup/macros.h"
 #include "markup/singlton.h"
@@ -116,6 +117,7 @@ static void BM_RunnerStartup(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerStartup)->Unit(benchmark::kMicrosecond);
 
+// The files read straight from the disk.
 static void BM_ReadAndParseFiles(benchmark::State& state) {
     const auto files = content().files();
     for (auto _ : state) {
@@ -129,3 +131,38 @@ static void BM_ReadAndParseFiles(benchmark::State& state) {
     state.counters["files"] = double(files.size());
 }
 BENCHMARK(BM_ReadAndParseFiles)->Unit(benchmark::kMicrosecond);
+
+// The same files read the way the game reads them: by name through the file service and its
+// search paths (the game folder, the language folder, the root), each lookup made afresh as in
+// a new process.
+static void BM_ReadAndParseFilesBySearchPaths(benchmark::State& state) {
+    std::vector<std::string> names;
+    for (const auto& path : content().files())
+        names.push_back(std::filesystem::relative(path, content().data()).string());
+    for (auto _ : state) {
+        resetProcess();
+        auto& files = eng::FileService::instance();
+        files.setResourceRoot(content().data() + "/");
+        files.setSearchPaths({"", "en", ""});
+        for (const auto& name : names) {
+            std::string text;
+            files.readText(name, text);
+            pugi::xml_document doc;
+            benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+        }
+    }
+    state.counters["files"] = double(names.size());
+}
+BENCHMARK(BM_ReadAndParseFilesBySearchPaths)->Unit(benchmark::kMicrosecond);
+
+// The launch alone, without the level: what the start-up costs before the board.
+static void BM_RunnerLaunch(benchmark::State& state) {
+    RunOptions options;
+    options.data = content().data();
+    options.writable = content().writable();
+    for (auto _ : state) {
+        resetProcess();
+        launchHeadless({options.data, options.writable, options.language, options.seed, options.user});
+    }
+}
+BENCHMARK(BM_RunnerLaunch)->Unit(benchmark::kMicrosecond);
