@@ -113,11 +113,35 @@ TEST_F(HeadlessRun, ATimeoutExitsWithThreeAndAFullReport) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);  // one line; the log goes to standard error
 }
 
+// Level 0: twenty lives, a tower that kills half of the eight creeps; level 1: five lives and
+// a tower that does not shoot.
+TEST_F(HeadlessRun, AFixtureLevelIsPlayedToTheEndInBothResults) {
+    struct Case {
+        const char* level;
+        const char* result;
+        int stars, health, kills, arrived;
+    };
+    for (const Case& c : {Case{"0", "victory", 3, 16, 4, 4}, Case{"1", "defeat", 0, 0, 0, 5}}) {
+        ToolRun r = run({c.level});
+        EXPECT_EQ(r.status, 0) << c.level << r.err;
+        auto doc = json(r);
+        EXPECT_STREQ(doc["result"].GetString(), c.result) << c.level;
+        EXPECT_EQ(doc["stars"].GetInt(), c.stars) << c.level;
+        EXPECT_EQ(doc["health"].GetInt(), c.health) << c.level;
+        EXPECT_EQ(doc["kills"].GetInt(), c.kills) << c.level;
+        EXPECT_EQ(doc["creepsArrived"].GetInt(), c.arrived) << c.level;
+        EXPECT_EQ(doc["wavesFinished"].GetInt(), 2) << c.level;
+        EXPECT_LT(doc["time"].GetDouble(), 60) << c.level;
+    }
+}
+
 TEST_F(HeadlessRun, TheSameArgumentsGiveTheSameReportByteForByte) {
-    std::vector<std::string> args = {"--max-time", "15", "--mode", "hard", "0"};
-    ToolRun first = run(args), second = run(args);
-    EXPECT_EQ(first.status, 3);
-    EXPECT_EQ(first.out, second.out);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"0"}, {"--seed", "5", "1"}, {"--max-time", "15", "--mode", "hard", "0"}}) {
+        ToolRun first = run(args), second = run(args);
+        EXPECT_EQ(first.out, second.out);
+        EXPECT_FALSE(first.out.empty());
+    }
     // A run on the real clock plays the same battle here, since nothing in it reads the clock yet;
     // it only has to finish.
     ToolRun real = run({"--max-time", "1", "--real-clock", "0"});
