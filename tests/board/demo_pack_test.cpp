@@ -14,6 +14,7 @@
 
 #include "engine/platform.h"
 #include "markup/image_manager.h"
+#include "markup/macros.h"
 #include "tests/board/board_fixture.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +160,9 @@ private:
                 std::string sub = c == wave ? "" : c.attribute("routesubtype").value();
                 if (sub != "main" && sub != "left" && sub != "right")
                     sub = wave.attribute("defaultroutesubtype").value();
+                int score = c == wave ? 0 : c.attribute("score").as_int();
+                if (score == 0) score = wave.attribute("defaultscore").as_int();
+                if (score <= 0) fail(file, where + ": " + name + " has no score, the gold its kill pays");
                 UnitFile creep = unitByName(name);
                 if (!creep.exists) {
                     fail(file, where + " names creep \"" + name + "\" that has no file");
@@ -303,7 +307,7 @@ TEST(DemoPackTest, EveryValueTheBattleReadsIsSetOnPurpose) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
-// Each rule, broken once in a copy of the pack, is reported with the file it is broken in.
+// Each rule, broken in one file of a copy of the pack, is reported with that file.
 TEST(DemoPackTest, EachBrokenRuleIsReported) {
     struct Case {
         const char* file;
@@ -320,6 +324,7 @@ TEST(DemoPackTest, EachBrokenRuleIsReported) {
          "without routesubtype=\"main\""},
         {"ini/maps/map0.xml", "name=\"airship\" routeindex=\"1\"", "name=\"airship\" routeindex=\"0\"",
          "a route of layer earth it cannot walk"},
+        {"ini/maps/map2.xml", "score=\"", "score=\"-", "soldier has no score"},
         {"ini/units/soldier.xml", "<stop die=\"death\"/>", "", "state stop has no die"},
         {"ini/units/soldier.xml", "<death stop=\"stop\"/>", "", "death is not left on stop"},
         {"ini/units/cannon_shell.xml", "<death stop=\"stop\"/>", "", "cannon_shell.xml: death is not left"},
@@ -351,9 +356,10 @@ TEST(DemoPackTest, EachBrokenRuleIsReported) {
         std::ifstream in(copy / c.file);
         std::string text((std::istreambuf_iterator<char>(in)), {});
         in.close();
-        auto at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.file << " no longer holds " << c.from;
-        text.replace(at, std::string(c.from).size(), c.to);
+        const std::string from = c.from, to = c.to;
+        ASSERT_NE(text.find(from), std::string::npos) << c.file << " no longer holds " << from;
+        for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
         std::ofstream(copy / c.file) << text;
         std::string report = joined(PackRules(copy).check());
         EXPECT_NE(report.find(c.expected), std::string::npos)
@@ -411,6 +417,29 @@ TEST_F(DemoLevelTest, EveryLevelLoadsAndPlaysWithoutALogLine) {
             EXPECT_GT(creeps() + size_t(b.getFinishParams().kills), 0u)
                 << "level " << level << " mode " << mode;
             EXPECT_TRUE(log.empty()) << "level " << level << " mode " << mode << "\n" << joined(log);
+            layer.reset();
+            board.reset();
+        }
+}
+
+// Each tower of the pack, at its first and last level, kills creeps of the first level from
+// the places the level offers: its shots, bullets and splashes reach what they aim at.
+TEST_F(DemoLevelTest, EveryTowerKillsFromTheFirstLevelsPlaces) {
+    for (const char* tower : {"gun", "rocket", "cannon", "ice"})
+        for (int level : {1, 5}) {
+            log.clear();
+            load(0, kGameModeNormal);
+            macros::set("unit_name", tower);
+            for (size_t place = 0; place < 3; ++place) {
+                auto unit = Unit::create(board.get(), "ini/units", tower + std::to_string(level) + ".xml");
+                ASSERT_TRUE(unit);
+                unit->setPosition(layer->getTowerPlaces()[place]->getPosition());
+                board->addUnit(unit);
+            }
+            macros::erase("unit_name");
+            frames(600);
+            EXPECT_GT(board->getFinishParams().kills, 0) << tower << level;
+            EXPECT_TRUE(log.empty()) << tower << level << "\n" << joined(log);
             layer.reset();
             board.reset();
         }
