@@ -71,6 +71,7 @@ public:
         checkUnits();
         checkTowers();
         checkSkills();
+        checkBonusItems();
         return problems_;
     }
 
@@ -271,6 +272,22 @@ private:
         }
     }
 
+    // Bonus items are numbered 1 to their count, each placing the unit of its own name.
+    void checkBonusItems() {
+        pugi::xml_document doc;
+        doc.load_file((root_ / "ini/bonusitems.xml").c_str());
+        std::set<int> numbers;
+        int kinds = 0;
+        for (auto item : doc.first_child().children()) {
+            ++kinds;
+            numbers.insert(item.attribute("default").as_int());
+            if (!unitByName(item.name()).exists)
+                fail("ini/bonusitems.xml", std::string(item.name()) + " has no unit file");
+        }
+        if (kinds == 0 || *numbers.begin() != 1 || *numbers.rbegin() != kinds || int(numbers.size()) != kinds)
+            fail("ini/bonusitems.xml", "item numbers must run 1 to the number of kinds");
+    }
+
     void checkSkills() {
         pugi::xml_document doc;
         doc.load_file((root_ / "ini/skills.xml").c_str());
@@ -345,6 +362,8 @@ TEST(DemoPackTest, EachBrokenRuleIsReported) {
         {"ini/units/tank.xml", "color_ice=\"60E0FF\"", "", "sets no color_ice"},
         {"ini/units/desant.xml", "<stop move=\"move\"/>", "<waittarget move=\"move\"/>",
          "maps waittarget to move"},
+        {"ini/bonusitems.xml", "default=\"4\"", "default=\"6\"", "numbers must run 1"},
+        {"ini/bonusitems.xml", "<bonus_gold ", "<bonus_coins ", "bonus_coins has no unit file"},
         {"ini/skills.xml", "lifetime=\"18\"", "lifetime=\"0\"", "desant skill desant has a level without"},
         {"ini/units/hero/hero2.xml", "skillname=\"landmine\"", "skillname=\"mines\"",
          "skill mines has no summary"},
