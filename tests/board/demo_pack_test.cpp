@@ -459,6 +459,11 @@ TEST_F(DemoLevelTest, EveryTowerKillsFromTheFirstLevelsPlaces) {
             frames(600);
             EXPECT_GT(board->getFinishParams().kills, 0) << tower << level;
             EXPECT_TRUE(log.empty()) << tower << level << "\n" << joined(log);
+            // Shooters and the creeps they hit hold each other; let go, as the shooting tests do.
+            std::vector<IntrusivePtr<Unit>> units = board->getDyingUnits();
+            for (auto party : {GameBoard::kPartyCreeps, GameBoard::kPartyDefenders})
+                for (const auto& unit : board->getParty(party)) units.push_back(unit);
+            for (const auto& unit : units) unit->clear();
             layer.reset();
             board.reset();
         }
