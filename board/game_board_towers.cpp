@@ -154,7 +154,9 @@ IntrusivePtr<Unit> GameBoard::upgradeTower(IntrusivePtr<Unit> tower, bool ignore
     // the interface between frames, so the list is not being walked.
     eraseUnit(defenders, tower.get());
     defenders.push_back(next);
-    forgetTarget(tower.get());
+    // Nobody keeps shooting the replaced tower, as nobody shoots a removed creep.
+    dropTargetsOn(tower.get(), false);
+    dropTargetsOn(tower.get(), true);
     if (gameLayer_) {
         gameLayer_->removeObject(tower.get());
         gameLayer_->addObject(next.get(), kUpgradedTowerZOrder);
@@ -178,7 +180,9 @@ void GameBoard::removeTower(IntrusivePtr<Unit> tower, bool sell, bool fromDyingU
         towerPlaceIndices_.erase(index);
     }
     if (gameLayer_) gameLayer_->addTowerPlace(def);
-    forgetTarget(tower.get());
+    // A sold tower leaves every target list (a creep shooting towers kept shooting it).
+    dropTargetsOn(tower.get(), false);
+    dropTargetsOn(tower.get(), true);
     tower->stopAllLoopedSounds();
     if (gameLayer_) gameLayer_->removeObject(tower.get());
     if (!sell) return;
@@ -224,22 +228,6 @@ int GameBoard::getTowerPlaceIndex(const Unit* tower) const {
     if (!tower) return -1;
     auto it = towerPlaceIndices_.find(tower->getId());
     return it == towerPlaceIndices_.end() ? -1 : it->second;
-}
-
-void GameBoard::forgetTarget(Unit* gone) {
-    auto forget = [gone](const UnitList& list) {
-        for (const IntrusivePtr<Unit>& unit : list) {
-            const Unit::Targets& targets = unit->targets();
-            if (unit->get_target() != gone && !containsUnit(targets, gone)) continue;
-            Unit::Targets kept;
-            for (const IntrusivePtr<Unit>& target : targets)
-                if (target.get() != gone) kept.push_back(target);
-            unit->capture_targets(kept);
-        }
-    };
-    for (auto& [party, list] : parties_) forget(list);
-    for (auto& [party, list] : pendingUnits_) forget(list);
-    forget(dyingUnits_);
 }
 
 void GameBoard::sendTowerEvent(const char* event, Unit* tower) {
