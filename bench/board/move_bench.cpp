@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/units/allocation_count.h"
 #include "board/game_board.h"
 #include "engine/service.h"
 #include "markup/random.h"
@@ -25,6 +26,10 @@ void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
+}
+// The other benchmarks of this executable read the count through this.
+long allocationCount() {
+    return allocations;
 }
 void operator delete(void* p) noexcept {
     std::free(p);
