@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "bench/units/allocation_count.h"
+#include "bench/board/allocation_count.h"
 #include "board/game_board.h"
 #include "engine/service.h"
 #include "markup/random.h"
@@ -27,15 +27,15 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-// The other benchmarks of this executable read the count through this.
-long allocationCount() {
-    return allocations;
-}
 void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
+}
+
+long allocationCount() {
+    return allocations;
 }
 
 namespace {
