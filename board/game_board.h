@@ -250,6 +250,7 @@ private:
     void placeUnit(const IntrusivePtr<Unit>& creep);
     // Towers: takes the battle gold when it covers the cost; false (nothing taken) when not.
     bool spendGold(int cost, const std::string& reason);
+    void refundTower(const std::string& name, int level, int cost);
     void sendTowerEvent(const char* event, Unit* tower);
     // Back from the dying list into its party; a creep walks on.
     void revive(const IntrusivePtr<Unit>& unit);

@@ -51,6 +51,15 @@ bool GameBoard::spendGold(int cost, const std::string& reason) {
     return true;
 }
 
+void GameBoard::refundTower(const std::string& name, int level, int cost) {
+    // The price was taken for a level whose file builds no unit: it goes back (nothing when
+    // nothing was paid), and the place or the old tower stays as it was.
+    log_once("tower %s: %s builds no unit; the price of %d is refunded", name, towerFile(name, level), cost);
+    if (cost <= 0) return;
+    ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, cost, false);
+    finishParams_.goldInTowers -= cost;
+}
+
 IntrusivePtr<Unit> GameBoard::buildTower(const std::string& name, int level, Unit* previous) {
     loadInGameResources(name + intToStr(level));
     macros::set("unit_name", name);
@@ -98,12 +107,7 @@ IntrusivePtr<Unit> GameBoard::createTower(const std::string& name, TowerPlace* p
     }
     IntrusivePtr<Unit> tower = buildTower(name, 1, nullptr);
     if (!tower) {
-        // The price was taken for a tower that cannot be made: it goes back.
-        log_once("tower %s: %s builds no unit; the price is refunded", name, towerFile(name, 1));
-        if (pay) {
-            ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, cost, false);
-            finishParams_.goldInTowers -= cost;
-        }
+        refundTower(name, 1, cost);
         return nullptr;
     }
     tower->setPosition(place->getPosition());
@@ -137,12 +141,7 @@ IntrusivePtr<Unit> GameBoard::upgradeTower(IntrusivePtr<Unit> tower, bool ignore
     }
     IntrusivePtr<Unit> next = buildTower(name, int(level) + 1, tower.get());
     if (!next) {
-        log_once("tower %s: %s builds no unit; the upgrade is refunded", name,
-                 towerFile(name, int(level) + 1));
-        if (pay) {
-            ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, cost, false);
-            finishParams_.goldInTowers -= cost;
-        }
+        refundTower(name, int(level) + 1, cost);
         return nullptr;
     }
     next->setLevel(level + 1);

@@ -25,7 +25,8 @@ protected:
             <tower name="gun"><cost value="100,80,120"/><sell value="0.5"/></tower>
             <tower name="pebble"><cost value="70"/><sell value="0.5"/></tower>
             <tower name="lamp"><cost value="75"/><sell value="0.5"/></tower>
-            <tower name="broken"><cost value="50"/><sell value="0.5"/></tower></towers>)");
+            <tower name="broken"><cost value="50"/><sell value="0.5"/></tower>
+            <tower name="half"><cost value="10,10"/><sell value="0.5"/></tower></towers>)");
         // The files do not name their units: the board names them.
         for (int level = 1; level <= 3; ++level)
             write("ini/units/gun" + std::to_string(level) + ".xml",
@@ -36,6 +37,7 @@ protected:
                 </machine_unit></unit>)");
         write("ini/units/pebble1.xml", R"(<unit type="unit" unittype="tower" maxlevel="1"/>)");
         write("ini/units/lamp1.xml", R"(<unit type="unit" unittype="tower" maxlevel="1"/>)");
+        write("ini/units/half1.xml", R"(<unit type="unit" unittype="tower" maxlevel="2"/>)");
         for (const char* sound : {"towerbuy", "towerbuycancel", "towerupgrade", "towerplaceactivate"}) {
             write(std::string("sounds/") + sound + ".ogg", "x");
             macros::set(std::string("sound_") + sound, std::string("sounds/") + sound + ".ogg");
@@ -243,6 +245,15 @@ TEST_F(TowerTest, ATowerFileThatBuildsNoUnitRefundsThePrice) {
     EXPECT_NE(place(0), nullptr);
     EXPECT_EQ(logged("broken1.xml builds no unit"), 1);
     EXPECT_TRUE(board->getParty(GameBoard::kPartyDefenders).empty());
+
+    // Level 2 of the half tower has a price and no file.
+    IntrusivePtr<Unit> tower = build("half", 0);
+    ASSERT_TRUE(tower);
+    EXPECT_FALSE(board->upgradeTower(tower, true, true));
+    EXPECT_EQ(gold(), 490);
+    EXPECT_EQ(goldInTowers(), 10);
+    EXPECT_EQ(board->getParty(GameBoard::kPartyDefenders), GameBoard::UnitList{tower})
+        << "the old tower stays";
 }
 
 TEST_F(TowerTest, ATowerDestroyedInBattleGivesItsPlaceBackUnpaid) {
