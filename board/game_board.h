@@ -181,12 +181,15 @@ public:
     using SkillUnits = std::vector<std::pair<IntrusivePtr<Unit>, float>>;
     // The unit's passive skills for one frame (units/unit_skill.h).
     bool updateUnitSkills(Unit* unit, float dt) override;
-    // Places `count` units of the skill `name` at the point (count and lifetime from the
-    // skill table's first level when it has the skill): one on the point, several on a
-    // circle of a quarter of the unit's catalog radius, an air strike only once. Nothing
-    // away from every route of the unit's layer. The last unit made, or null.
+    // The interface's skills: count and lifetime from the skill table's first level when it
+    // has the skill, then placed as below.
     IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2& point, float lifetime,
                                              int count) override;
+    // Places `count` units of the skill `name` at the point: one on the point, several on a
+    // circle of a quarter of the unit's catalog radius, an air strike only once. Nothing
+    // away from every route of the unit's layer. The last unit made, or null.
+    IntrusivePtr<Unit> placeSkillUnits(const std::string& name, const eng::Vec2& point, float lifetime,
+                                       int count) override;
     bool getSkillLevel(const std::string& name, int level, int& count, float& lifetime) const override;
     std::vector<eng::Node*> getDecorations(const std::string& name) const override;
     // Automatic play is not built yet.

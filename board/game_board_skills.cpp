@@ -42,16 +42,21 @@ std::vector<eng::Node*> GameBoard::getDecorations(const std::string& name) const
 
 IntrusivePtr<Unit> GameBoard::createActiveSkillUnit(const std::string& name, const eng::Vec2& point,
                                                     float lifetime, int count) {
-    if (name.empty()) return nullptr;
-    const mlUnitInfo::Info& info = mlUnitInfo::shared().info(name);
-    if (!checkPointOnRoute(point, distanceToRoad_, info.layer)) return nullptr;
-    // The table's first level overrides what the caller asked for.
+    // The table's first level overrides what the interface asked for.
     int tableCount = 1;
     float tableLifetime = 0;
     if (getSkillLevel(name, 0, tableCount, tableLifetime)) {
         count = tableCount;
         lifetime = tableLifetime;
     }
+    return placeSkillUnits(name, point, lifetime, count);
+}
+
+IntrusivePtr<Unit> GameBoard::placeSkillUnits(const std::string& name, const eng::Vec2& point, float lifetime,
+                                              int count) {
+    if (name.empty()) return nullptr;
+    const mlUnitInfo::Info& info = mlUnitInfo::shared().info(name);
+    if (!checkPointOnRoute(point, distanceToRoad_, info.layer)) return nullptr;
     const std::string folder = Unit::getFolderPath(info.type);
     const std::string file = name + ".xml";
     macros::Temporal unitName({{"unit_name", name}});

@@ -50,7 +50,7 @@ void UnitActiveSkill::execute(Unit* unit) {
     int count = 1;
     float lifetime = 0;
     board->getSkillLevel(skillName_, getNeedUnitSkillLevel(), count, lifetime);
-    board->createActiveSkillUnit(unitName_, targetPoint_, lifetime, count);
+    board->placeSkillUnits(unitName_, targetPoint_, lifetime, count);
 }
 
 void UnitActiveSkill::stop(Unit* unit) {

@@ -64,6 +64,10 @@ public:
     virtual const std::vector<TripleRoute>& getCreepsRoutes() const;
     // How far from a route a skill may be placed.
     virtual float getDistanceToRoad() const { return 0; }
+    // Places `count` skill units of that name for `lifetime` seconds as given (an active
+    // skill's slot level chose them); by default as `createActiveSkillUnit`.
+    virtual IntrusivePtr<Unit> placeSkillUnits(const std::string& name, const eng::Vec2& point,
+                                               float lifetime, int count);
     // The count and lifetime of skill `name` at `level` of the skill table; false (and
     // count 1, lifetime 0) when the table has no such skill. A level past its lists reads
     // as count 1, lifetime 0.
