@@ -91,29 +91,13 @@ IntrusivePtr<Unit> GameBoard::placeSkillUnits(const std::string& name, const eng
         }
         if (!unit) continue;  // a definition that fails to load leaves its slot empty
         unit->setPosition(spot);
-        addUnit(unit);
-        if (desant) activeSkillUnits_.emplace_back(unit, lifetime);
+        // Paratroopers stay for their lifetime.
+        if (desant)
+            addActiveSkillUnit(unit, lifetime);
+        else
+            addUnit(unit);
         last = unit;
     }
     if (last) online_onSkillWasUsed(last.get(), point);
     return last;
-}
-
-void GameBoard::updateSkills(float dt) {
-    for (std::size_t i = 0; i < activeSkillUnits_.size();) {
-        auto& [unit, left] = activeSkillUnits_[i];
-        left -= dt;
-        if (left > 0) {
-            ++i;
-            continue;
-        }
-        IntrusivePtr<Unit> expired = unit;
-        activeSkillUnits_.erase(activeSkillUnits_.begin() + static_cast<std::ptrdiff_t>(i));
-        // Its time is up: the creeps it held walk on, as after its death.
-        if (auto* desant = dynamic_cast<UnitDesant*>(expired.get())) desant->releaseCreeps();
-        UnitList& defenders = parties_[kPartyDefenders];
-        auto it = std::find(defenders.begin(), defenders.end(), expired);
-        if (it != defenders.end()) defenders.erase(it);
-        remove(expired.get());
-    }
 }
