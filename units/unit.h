@@ -301,6 +301,8 @@ private:
     // Scratch text for event names built per shot, so shooting does not allocate.
     std::string eventName_;
     int eventNesting_ = 0;
+    // The one-target list of `forceShoot`, kept with its capacity between shots.
+    Targets forcedTargets_;
     // The effect lent by `forceShoot` while its shot runs.
     const mlEffect* borrowedEffect_ = nullptr;
 };

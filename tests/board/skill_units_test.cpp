@@ -121,8 +121,8 @@ TEST_F(SkillUnitsTest, AParatrooperWhoseTimeIsUpReleasesItsCreep) {
           R"(<skills><params distance_to_road="50"><para><level count="1" lifetime="2"/></para>
         </params></skills>)");
     load(1);
-    auto desant =
-        dynamic_cast<UnitDesant*>(board->createActiveSkillUnit("para", eng::Vec2(500, 0), 0, 1).get());
+    IntrusivePtr<Unit> placed = board->createActiveSkillUnit("para", eng::Vec2(500, 0), 0, 1);
+    auto* desant = dynamic_cast<UnitDesant*>(placed.get());
     ASSERT_TRUE(desant);
     IntrusivePtr<Unit> creep = Unit::create(board.get(), "ini/units", "creep.xml");
     creep->moveByRoute({eng::Vec2(0, 0), eng::Vec2(10000, 0)});

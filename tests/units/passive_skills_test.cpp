@@ -169,6 +169,9 @@ TEST_F(PassiveSkillTest, ASniperShootsOnItsCycleAndDropsItsAim) {
         }
         EXPECT_EQ(shots, (std::vector<float>{2.0f, 6.0f}));
         EXPECT_FLOAT_EQ(target->getCurrentHealth(), 80);
+        // The cooling sniper still holds its target, whose damager is the sniper's unit.
+        unit->clear();
+        target->clear();
     }
     struct Case {
         const char* why;
