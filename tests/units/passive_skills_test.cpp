@@ -196,3 +196,20 @@ TEST_F(PassiveSkillTest, ASniperShootsOnItsCycleAndDropsItsAim) {
         EXPECT_FLOAT_EQ(target->getCurrentHealth(), c.kill ? 0 : 100);
     }
 }
+
+// While aiming, the aim mark sits on the target above everything; released, it leaves.
+TEST_F(PassiveSkillTest, TheSnipersAimMarkSitsOnItsTargetWhileItAims) {
+    auto unit = walking(
+        R"(<sniper delay="0" prepare="1" colling="1" radius="300"><aim type="node" name="aim"/></sniper>)");
+    unit->stop();
+    auto target = creep(100, "target");
+    board.inRadius = {target};
+    unit->update(0.5f);  // waiting is over
+    unit->update(0.5f);  // captured
+    eng::Node* aim = target->getChildByName("aim");
+    ASSERT_TRUE(aim);
+    EXPECT_EQ(aim->getLocalZOrder(), 999);
+    unit->move();
+    unit->update(0.5f);
+    EXPECT_EQ(target->getChildByName("aim"), nullptr);
+}
