@@ -451,3 +451,25 @@ TEST_F(ShootsEffectsTest, EveryEffectGoesByItselfAndTheLiveCountsReturnTo0) {
     EXPECT_FALSE(ShootsEffectsFire::isMarked(target.get()));
     EXPECT_FALSE(ShootsEffectsFreezing::isMarked(target.get()));
 }
+
+TEST_F(ShootsEffectsTest, ABoltPlaysTheActionOfItsAnimationFileForeverOrNoneWhenTheFileIsMissing) {
+    write("ini/effects/bolt.xml", R"(<animation><action value="FadeTo[0.1,100]"/></animation>)");
+    struct Case {
+        const char* file;
+        int opacity;
+    };
+    auto target = creep({200, 100});
+    auto from = attacker("");
+    for (const Case& c : {Case{"ini/effects/bolt.xml", 100}, Case{"ini/effects/none.xml", 255}}) {
+        SCOPED_TRACE(c.file);
+        asked.clear();
+        auto nodes = effect(from.get(), target.get(), std::string("type:lighting,animatepath:") + c.file);
+        ASSERT_EQ(nodes.size(), 1u);
+        step(0.125f, 3);
+        EXPECT_EQ(nodes[0]->getOpacity(), c.opacity);
+        EXPECT_EQ(nodes[0]->getNumberOfRunningActions(), c.opacity == 100 ? 1u : 0u);
+        EXPECT_TRUE(asked.empty());  // the built-in frames are not looked up
+        step(0.125f);
+        EXPECT_FALSE(onMap(nodes[0]));
+    }
+}
