@@ -27,6 +27,7 @@ public:
     static IntrusivePtr<ShootsEffectsElectro> create(Unit* target, eng::Vec2 offset, Size size, float scale);
     // True while the unit carries an electro mark.
     static bool isMarked(const Unit* target);
+    // Every live mark, flames and ice blocks included; each of those kinds also counts its own.
     static int liveCount() { return LiveInstances<ShootsEffectsElectro>::liveCount(); }
 
     ShootsEffectsElectro();
