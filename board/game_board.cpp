@@ -29,16 +29,6 @@ bool isCreep(const Unit* unit) {
     return unit->getType() == kUnitTypeCreep;
 }
 
-void eraseUnit(GameBoard::UnitList& list, const Unit* unit) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [unit](const IntrusivePtr<Unit>& u) { return u.get() == unit; });
-    if (it != list.end()) list.erase(it);
-}
-
-bool containsUnit(const GameBoard::UnitList& list, const Unit* unit) {
-    return std::any_of(list.begin(), list.end(),
-                       [unit](const IntrusivePtr<Unit>& u) { return u.get() == unit; });
-}
 }  // namespace
 
 IntrusivePtr<GameBoard> GameBoard::create() {
@@ -263,6 +253,11 @@ void GameBoard::dispatchLeaderboards() {
 void GameBoard::clear() {
     dispatchLeaderboards();
     parties_.clear();
+    pendingUnits_.clear();
+    dyingUnits_.clear();
+    presetUnits_.clear();
+    activeSkillUnits_.clear();
+    gameLayer_ = nullptr;
     creepsRoutes_.clear();
     levelIndex_ = -1;
     finishParams_.reserved = finishParams_.score = finishParams_.goldInTowers = 0;
@@ -272,27 +267,6 @@ void GameBoard::clear() {
 }
 
 // --- the frame
-
-void GameBoard::update(float dt) {
-    updateSkills(dt);
-    waveGenerator_.update(dt);
-    if (!gameFinished_) refreshTargetsForTowers(dt);
-    createPreloadedUnits(dt);
-    // Each walk goes over a copy, since an update may add or remove units; the copy reuses
-    // one scratch list, so a frame allocates nothing once the list has grown.
-    walk_.assign(dyingUnits_.begin(), dyingUnits_.end());
-    for (const IntrusivePtr<Unit>& unit : walk_) unit->update(dt);
-    lockUnits();
-    for (auto& [party, list] : parties_) {
-        walk_.assign(list.begin(), list.end());
-        for (const IntrusivePtr<Unit>& unit : walk_) unit->update(dt);
-    }
-    walk_.clear();
-    unlockUnits();
-    dispatchDeathUnits();
-    checkWaveFinished();
-    checkGameFinished();
-}
 
 void GameBoard::startGame() {
     waveGenerator_.start();
@@ -321,37 +295,6 @@ void GameBoard::addUnit(const IntrusivePtr<Unit>& unit) {
 
 const GameBoard::UnitList& GameBoard::getParty(UnitParty party) {
     return parties_[party];
-}
-
-bool GameBoard::checkWaveFinished() {
-    if (!someWaveFinished_) return false;
-    const UnitList& creeps = parties_[kPartyCreeps];
-    if (std::any_of(creeps.begin(), creeps.end(),
-                    [](const IntrusivePtr<Unit>& u) { return isCreep(u.get()); }))
-        return false;
-    if (gameLayer_) gameLayer_->onWaveFinished();
-    return true;
-}
-
-bool GameBoard::checkGameFinished() {
-    return false;
-}
-
-bool GameBoard::isDeathUnit(Unit* unit) {
-    return unit->getCurrentHealth() <= 0;
-}
-
-void GameBoard::onKill(Unit* attacker, Unit* target) {
-    if (target && isCreep(target)) ++finishParams_.kills;
-}
-
-void GameBoard::death(Unit* unit) {
-    if (!containsUnit(dyingUnits_, unit)) return;
-    IntrusivePtr<Unit> hold(unit);
-    unit->stopAllLoopedSounds();
-    removeObject(unit);
-    unit->removeFromParent();
-    eraseUnit(dyingUnits_, unit);
 }
 
 // --- waves

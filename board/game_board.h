@@ -16,6 +16,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,10 +38,15 @@
 
 class Unit;
 
+// True when any unit of the list is a creep.
+bool isExistCreep(const std::vector<IntrusivePtr<Unit>>& units);
+
 class GameBoard : public eng::Ref, public UnitBoard {
 public:
     enum UnitParty : int { kPartyCreeps = 1, kPartyDefenders = 2 };
     using UnitList = std::vector<IntrusivePtr<Unit>>;
+    // Told once when the game ends, with `stars > 0`: a victory that earned no star
+    // reports false, as a defeat does.
     using FinishObservers = ObServer<GameBoard, void(bool stars)>;
     using PresetUnits = std::list<std::pair<float, IntrusivePtr<Unit>>>;
 
@@ -73,7 +79,8 @@ public:
     void createPreloadedUnits(float dt);
     // Runs the level's event list of that name on the layer's event runner.
     void runEvent(const std::string& name);
-    // Resets the board when its layer goes away.
+    // Resets the board when its layer goes away: the layer pointer is dropped and no unit
+    // list keeps a unit that was on it.
     void clear();
 
     // --- the frame and the game
@@ -85,17 +92,29 @@ public:
     bool checkWaveFinished();
     virtual bool checkGameFinished();
     virtual bool isGameStarted() const { return gameStarted_; }
-    virtual void onFinishGame(bool victory) {}
+    // The result window, the analytics report, the finish observers, the duel.
+    virtual void onFinishGame(bool victory);
     virtual bool isDeathUnit(Unit* unit);
-    // The removal stages, target assignment, timed skill units and the end of the game are
-    // filled in with the board loop; until then they do nothing.
-    virtual void dispatchDeathUnits() {}
-    void preDeath(Unit* unit) {}
-    void remove(Unit* unit) {}
-    void refreshTargetsForTowers(float dt) {}
-    void updateSkills(float dt) {}
-    void finishGame() {}
-    void event_levelFinished() {}
+    // The removal stages. Killed units leave their party for the dying list; a dying unit
+    // healed above 0 comes back to its party and walks on; creeps at the end of their path
+    // leave at once and cost lives.
+    virtual void dispatchDeathUnits();
+    // A unit killed: a creep pays its kill gold (once, however often it dies), the unit
+    // loses every target and starts dying.
+    void preDeath(Unit* unit);
+    // A creep that arrived, or a timed unit that expired: its life cost, then off the map.
+    void remove(Unit* unit);
+    // Hands each side its targets, at most once per refresh interval; the rest of the
+    // timer carries over to the next refresh.
+    void refreshTargetsForTowers(float dt);
+    void updateSkills(float dt);
+    // Ends the game once: stops every unit, rates the result, writes and reports it.
+    void finishGame();
+    void event_levelFinished();
+    // Stars for the health left: the last satisfied threshold wins; a defeat earns none.
+    static int computeStars(int health, const int thresholds[3]);
+    float getTargetRefreshInterval() const { return targetRefreshInterval_; }
+    float getTargetRefreshTimer() const { return targetRefreshTimer_; }
 
     // --- waves
     WaveGenerator& getWaveGenerator() { return waveGenerator_; }
@@ -144,6 +163,9 @@ public:
     bool isAllWavesDone() const { return allWavesDone_; }
     bool isGameFinished() const { return gameFinished_; }
     bool isSomeWaveFinished() const { return someWaveFinished_; }
+    // A timed unit of party 2 (a skill unit) that leaves the board when its lifetime ends.
+    void addActiveSkillUnit(const IntrusivePtr<Unit>& unit, float lifetime);
+    size_t getActiveSkillUnitCount() const { return activeSkillUnits_.size(); }
 
     // --- hooks filled by later parts of the battle and by the duel
     virtual void createHeroes() {}
@@ -165,6 +187,7 @@ public:
     // --- UnitBoard
     bool updateUnitSkills(Unit* unit, float dt) override { return false; }
     void onDamage(Unit* attacker, Unit* target, float damage) override {}
+    // A creep's first death counts one kill.
     void onKill(Unit* attacker, Unit* target) override;
     void death(Unit* unit) override;
     void applyDamageBySector(Unit* shooter) override;
@@ -196,6 +219,13 @@ private:
     };
     static ModeSections sectionsFor(GameMode mode);
     void placeUnit(const IntrusivePtr<Unit>& creep);
+    // Back from the dying list into its party; a creep walks on.
+    void revive(const IntrusivePtr<Unit>& unit);
+    // Adds a dying creep's points to the score, once per creep.
+    void scoreUnit(const IntrusivePtr<Unit>& unit);
+    void dropTargetsOn(const Unit* unit, bool wholeList);
+    // The battle gold counter, as the analytics report reads it.
+    int levelGold() const { return 0; }
 
     FinishObservers finishObservers_;
     int lockCount_ = 0;
@@ -223,6 +253,7 @@ private:
     PresetUnits presetUnits_;
     eng::Size mapSize_;
     TargetRules targetRules_;
+    TargetAssignment targetAssignment_;
     int startHealthValue_ = 0;
     int health_ = 0;
     int startScore_ = 0;
@@ -230,4 +261,8 @@ private:
     float targetRefreshInterval_ = 0.1f;
     std::vector<std::string> excluded_;
     UnitList walk_;  // scratch copy of the list being walked in `update`
+    // Scratch lists of the death dispatch, kept so a frame allocates nothing.
+    UnitList killed_, arrived_, revived_;
+    // Creeps (by id, never reused) whose kill gold was paid, and whose points were scored.
+    std::unordered_set<int> paidKills_, scoredKills_, countedKills_;
 };

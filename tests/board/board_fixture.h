@@ -10,6 +10,7 @@
 #include "board/headless_layer.h"
 #include "markup/config.h"
 #include "markup/random.h"
+#include "markup/user_data.h"
 #include "tests/markup/node_ext_fixture.h"
 #include "units/unit.h"
 
@@ -49,6 +50,8 @@ protected:
         Config::shared().set("isometricValue", "1");
         seedRandom(1);
         setBoardReports(&reports);
+        // A finished battle saves the player data: into the test's folder.
+        UserData::shared().open((root / "xmlfile_pugi.xml").string());
     }
     void TearDown() override {
         setBoardReports(nullptr);
@@ -67,9 +70,10 @@ protected:
         board->loadLevel(index, mode);
         return *board;
     }
-    // Level 1 with one earth route of three lanes and the given waves section.
+    // Level 1 with one earth route of three lanes and the given waves section; 20 lives, so
+    // the battle is not lost at its first frame.
     void writeWaves(const std::string& waves, const std::string& routes = "") {
-        write("ini/maps/map1.xml", "<level><routes>" +
+        write("ini/maps/map1.xml", "<level healths=\"20\"><routes>" +
                                        (routes.empty() ? std::string(R"(<r name="0">
             <main><p x="0" y="0"/><p x="10000" y="0"/></main>
             <left><p x="0" y="10"/><p x="10000" y="10"/></left>

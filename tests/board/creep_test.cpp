@@ -123,7 +123,7 @@ TEST_F(BoardTest, AnExplicitMissingLaneKeepsItsLiteralEffect) {
 }
 
 TEST_F(BoardTest, ACreepWithoutARouteOfItsLayerIsNotAdded) {
-    writeWaves(R"(<waves><wave><c name="flyer"/><c name="creep"/></wave></waves>)",
+    writeWaves(R"(<waves><wave defaulthealthrate="1"><c name="flyer"/><c name="creep"/></wave></waves>)",
                R"(<r name="0"><main><p x="0" y="0"/><p x="100" y="0"/></main></r>)");
     GameBoard& b = load(1);
     EXPECT_FALSE(b.createCreep("flyer", kRouteSubTypeMain, 0));

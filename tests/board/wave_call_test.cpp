@@ -39,7 +39,7 @@ TEST_F(BoardTest, TheHeadlessLayerCallsWavesAsTheDisplayWould) {
     write("ini/gameparams.xml",
           R"(<p><params><param name="max_score_for_start_wave" value="50"/></params></p>)");
     writeWaves(R"(<normal wave_cooldown="2"/><waves>
-        <wave count="1" defaultname="creep"/><wave count="1" defaultname="creep" delayonewave="4"/></waves>)");
+        <wave count="1" defaultname="creep" defaulthealthrate="1"/><wave count="1" defaultname="creep" defaulthealthrate="1" delayonewave="4"/></waves>)");
     struct Case {
         HeadlessLayer::WaveCall mode;
         int framesToSecondWave;  // -1: it never comes by itself
@@ -72,7 +72,7 @@ TEST_F(BoardTest, AnIconWaitingOnAnEmptyMapKeepsItsBonus) {
     write("ini/gameparams.xml",
           R"(<p><params><param name="max_score_for_start_wave" value="50"/></params></p>)");
     writeWaves(R"(<normal wave_cooldown="2"/><waves>
-        <wave/><wave count="1" defaultname="creep" delayonewave="4"/></waves>)");
+        <wave/><wave count="1" defaultname="creep" defaulthealthrate="1" delayonewave="4"/></waves>)");
     load(1, kGameModeNormal, HeadlessLayer::WaveCall::kManual);
     frames(30);  // the empty first wave uses no route, so it runs at once; the next icon waits
     ASSERT_EQ(layer->getWaveIconCount(), 1u);

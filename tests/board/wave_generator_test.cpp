@@ -9,7 +9,7 @@ namespace {
 constexpr int kFramesToStartAWave = 2;
 
 TEST_F(BoardTest, CreepsWithDelayZeroComeOutOnConsecutiveFrames) {
-    writeWaves(R"(<waves><wave defaultname="creep"><c/><c/><c/></wave></waves>)");
+    writeWaves(R"(<waves><wave defaultname="creep" defaulthealthrate="1"><c/><c/><c/></wave></waves>)");
     load(1);
     frames(kFramesToStartAWave);
     EXPECT_EQ(creeps(), 0u);
@@ -21,7 +21,8 @@ TEST_F(BoardTest, CreepsWithDelayZeroComeOutOnConsecutiveFrames) {
 
 TEST_F(BoardTest, TheTimerDoesNotCarryItsOvershoot) {
     // Delays of 0.25 s at 0.1 s frames: each creep waits three frames, never two.
-    writeWaves(R"(<waves><wave defaultname="creep" defaultdelay="0.25"><c/><c/></wave></waves>)");
+    writeWaves(
+        R"(<waves><wave defaultname="creep" defaultdelay="0.25" defaulthealthrate="1"><c/><c/></wave></waves>)");
     load(1);
     frames(kFramesToStartAWave);
     std::vector<size_t> counts;
@@ -34,8 +35,8 @@ TEST_F(BoardTest, TheTimerDoesNotCarryItsOvershoot) {
 
 TEST_F(BoardTest, AnnouncementsPauseTheWavesUntilAnIconCallsThem) {
     writeWaves(R"(<waves defaultdelayonewave="4">
-        <wave defaultname="creep" delayonewave="9"><c/></wave>
-        <wave defaultname="creep"><c/></wave></waves>)");
+        <wave defaultname="creep" delayonewave="9" defaulthealthrate="1"><c/></wave>
+        <wave defaultname="creep" defaulthealthrate="1"><c/></wave></waves>)");
     load(1, kGameModeNormal, HeadlessLayer::WaveCall::kManual);
     frames(10);
     // The first wave's icon shows at once, whatever its "delayonewave".
@@ -54,7 +55,8 @@ TEST_F(BoardTest, AnnouncementsPauseTheWavesUntilAnIconCallsThem) {
 
 TEST_F(BoardTest, AWaveOnNoRouteStartsWithoutWaiting) {
     // Its creeps walk route 5, which the level does not have: no icon, no pause.
-    writeWaves(R"(<waves><wave defaultname="creep" defaultrouteindex="5"><c/></wave></waves>)");
+    writeWaves(
+        R"(<waves><wave defaultname="creep" defaultrouteindex="5" defaulthealthrate="1"><c/></wave></waves>)");
     load(1, kGameModeNormal, HeadlessLayer::WaveCall::kManual);
     frames(3);
     EXPECT_EQ(layer->getWaveIconCount(), 0u);
