@@ -88,21 +88,6 @@ void GameBoard::addActiveSkillUnit(const IntrusivePtr<Unit>& unit, float lifetim
     activeSkillUnits_.emplace_back(unit, lifetime);
 }
 
-void GameBoard::updateSkills(float dt) {
-    for (size_t i = 0; i < activeSkillUnits_.size();) {
-        float& lifetime = activeSkillUnits_[i].second;
-        lifetime -= dt;
-        if (lifetime > 0) {
-            ++i;
-            continue;
-        }
-        IntrusivePtr<Unit> unit = activeSkillUnits_[i].first;
-        activeSkillUnits_.erase(activeSkillUnits_.begin() + std::ptrdiff_t(i));
-        eraseUnit(parties_[kPartyDefenders], unit.get());
-        remove(unit.get());
-    }
-}
-
 void GameBoard::refreshTargetsForTowers(float dt) {
     targetRefreshTimer_ += dt;
     if (targetRefreshTimer_ < targetRefreshInterval_) return;

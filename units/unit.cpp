@@ -9,6 +9,9 @@
 #include "markup/user_data.h"
 #include "markup/values.h"
 #include "units/shot.h"
+#include "units/unit_skill_medic.h"
+#include "units/unit_skill_run_tasks_by_time.h"
+#include "units/unit_sniper.h"
 
 namespace {
 // Lists that run themselves, directly or through others, would recurse without end.
@@ -344,6 +347,9 @@ IntrusivePtr<UnitSkill> Unit::loadXmlSkill(const pugi::xml_node& element) {
     std::string_view name = element.name();
     if (name == "skillcounter") return UnitSkillCounter::create(element, this);
     if (name == "rateparameter") return UnitSkillRateParameter::create(element, this);
+    if (name == "medic") return UnitSkillMedic::create(element, this);
+    if (name == "runeventsbytime") return UnitSkillRunTasksByTime::create(element, this);
+    if (name == "sniper") return UnitSniper::create(element, this);
     return nullptr;
 }
 

@@ -14,17 +14,7 @@
 // the battle board does: an executing skill holds its unit and the others wait.
 class RecordingBoard : public UnitBoard {
 public:
-    bool updateUnitSkills(Unit* unit, float dt) override {
-        if (unit->current_state_id() == MachineUnit::kStateDeath) return false;
-        bool executing = false;
-        for (const auto& skill : unit->getSkills()) executing = executing || skill->execution();
-        for (const auto& skill : unit->getSkills()) {
-            if (executing && !skill->execution()) continue;
-            const std::string& only = skill->getOnlyState();
-            if (only.empty() || only == unit->current_state()->get_string_name()) skill->update(dt, unit);
-        }
-        return executing;
-    }
+    bool updateUnitSkills(Unit* unit, float dt) override { return updatePassiveSkills(unit, dt); }
     void onDamage(Unit* attacker, Unit* target, float damage) override {
         calls.push_back("damage " + floatToStr(damage));
     }
