@@ -62,6 +62,8 @@ private:
     void runDueCommands();
     // Carries out one command; false with `reason` set when it cannot be.
     bool execute(const BattleCommand& command, std::string& reason);
+    // "hero INDEX X Y": the board's hero at that place of its list walks toward the point.
+    bool moveHero(const BattleCommand& command, std::string& reason);
     void refuse(const BattleCommand& command, const std::string& reason);
 
     RunOptions options_;
