@@ -60,7 +60,7 @@ TEST_F(HeroesTest, SelectedHeroesStandAroundTheBasePointNearestToAnEarthLane) {
     EXPECT_EQ(std::count(defenders.begin(), defenders.end(), heroes[0]), 1);
 }
 
-TEST_F(HeroesTest, OneHeroStandsOnTheBasePointAndAMissingDefinitionIsLeftOut) {
+TEST_F(HeroesTest, OneHeroStandsOnTheBasePointAMissingDefinitionIsLeftOutAndAResetLetsThemGo) {
     UserData::shared().write_string("hero_current", "0");
     GameBoard& b = level("<base_point x='500' y='40'/>");
     ASSERT_EQ(b.getHeroes().size(), 1u);
@@ -69,6 +69,9 @@ TEST_F(HeroesTest, OneHeroStandsOnTheBasePointAndAMissingDefinitionIsLeftOut) {
     EXPECT_FALSE(b.createHero(6, eng::Vec2(500, 40), 0, {}));
     EXPECT_EQ(logged("ini/units/hero/hero7.xml gives no hero"), 1);
     EXPECT_EQ(b.getHeroes().size(), 1u);
+    // A board reset lets its heroes go with its other units.
+    b.clear();
+    EXPECT_TRUE(b.getHeroes().empty());
 }
 
 TEST_F(HeroesTest, NoBasePointNoHeroes) {
