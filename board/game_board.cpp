@@ -310,6 +310,7 @@ void GameBoard::clear() {
     dyingUnits_.clear();
     presetUnits_.clear();
     activeSkillUnits_.clear();
+    heroes_.clear();
     gameLayer_ = nullptr;
     creepsRoutes_.clear();
     levelIndex_ = -1;
