@@ -416,6 +416,12 @@ bool parseNodeFile(const std::string& path, pugi::xml_document& doc) {
     return true;
 }
 
+std::shared_ptr<const pugi::xml_document> sharedNodeFile(const std::string& path) {
+    std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
+    if (!file || !file->ok) return nullptr;
+    return std::shared_ptr<const pugi::xml_document>(file, &file->doc);
+}
+
 void clearFileCache() {
     fileCache().clear();
 }

@@ -146,6 +146,9 @@ public:
     void push_event(int id);
     void process();
     State* current_state() const { return current_; }
+    // The current state's id, 0 when none: a plain field, so the board's walk over
+    // thousands of units reads it without visiting the state.
+    int current_state_id() const { return currentId_; }
 
 protected:
     State* findState(int id) const;
@@ -153,10 +156,20 @@ protected:
 
 private:
     void changeState(State* next);
+    // The slot the id's entry takes in a table, -1 for ids the tables do not cover.
+    static int tableSlot(int id) { return id >= 0 && id < kMaxTableId ? id : -1; }
+
+    // Ids are small numbers, and every processed event looks up its event and its target
+    // state: a table from id to index keeps each lookup one read instead of a walk over
+    // separately allocated objects. Ids beyond the tables fall back on the walk.
+    static constexpr int kMaxTableId = 256;
 
     State* current_ = nullptr;
+    int currentId_ = 0;
     std::vector<std::unique_ptr<State>> states_;
     std::vector<std::unique_ptr<Event>> events_;
+    std::vector<int> stateIndex_;  // by id: index into states_ of the first with the id, or -1
+    std::vector<int> eventIndex_;
     // The queue, and one spare buffer per depth of `process` running inside `process` (a
     // hook that moves the unit processes at once). Batches swap buffers instead of copying,
     // so a frame allocates nothing once the buffers have grown.

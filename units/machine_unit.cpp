@@ -70,11 +70,6 @@ void MachineUnit::die() {
     process();
 }
 
-int MachineUnit::current_state_id() const {
-    FiniteState::State* state = current_state();
-    return state ? state->get_name() : 0;
-}
-
 void MachineUnit::load_params(const pugi::xml_node& node) {
     pugi::xml_node readyfire = node.child("state_readyfire");
     chargeVolume_ = strToInt(readyfire.attribute("charge_volume").value());
