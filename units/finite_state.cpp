@@ -42,6 +42,11 @@ void State::update(float dt) {
     update_(dt);
 }
 
+void State::set_updateCallback(const CallBackUpdate& callback) {
+    update_ = callback;
+    if (machine_.current_ == this) machine_.currentUpdate_ = callback;
+}
+
 void State::onActivate() {
     // By index: a callback may add callbacks to this list.
     for (std::size_t i = 0; i < onActivate_.size(); ++i) onActivate_[i]();
@@ -173,6 +178,7 @@ void Machine::changeState(State* next) {
     State* old = current_;
     current_ = next;
     currentId_ = next->get_name();
+    currentUpdate_ = next->updateCallback();
     if (old) old->onDeactivate();
     next->onActivate();
 }

@@ -46,7 +46,7 @@ bool MachineUnit::init() {
 
 void MachineUnit::update(float dt) {
     process();
-    if (FiniteState::State* state = current_state()) state->update(dt);
+    update_current(dt);
 }
 
 void MachineUnit::capture_target(Unit* target) {
