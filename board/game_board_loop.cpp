@@ -26,7 +26,7 @@ bool isCreep(const Unit* unit) {
 // board: each unit's records (the node, the machine, the mover and its route) lie apart on
 // the heap. Asking early for the records of units further down the list lets the memory
 // fetch them while the units before them update: first the unit's own lines, then, once
-// those have arrived, the route point its mover heads for.
+// those have arrived, the route point its mover heads for and the angles it may face.
 constexpr std::size_t kFetchUnitAhead = 16;
 constexpr std::size_t kFetchRouteAhead = 8;
 
@@ -41,6 +41,8 @@ void fetchRoute(const Unit* unit) {
     const std::vector<eng::Vec2>& route = mover.getRoute();
     unsigned segment = mover.getRouteCurrentSegment();
     if (segment < route.size()) __builtin_prefetch(&route[segment]);
+    const std::vector<unsigned>& angles = mover.getAllowAngles();
+    if (!angles.empty()) __builtin_prefetch(angles.data());
 }
 
 void updateAll(const GameBoard::UnitList& units, float dt) {
