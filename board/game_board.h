@@ -60,10 +60,10 @@ public:
     GameMode getGameMode() const { return gameMode_; }
     int getCurrentLevelIndex() const { return levelIndex_; }
     const std::map<std::string, SkillParams::Params>& getSkillParams() const { return skillParams_; }
-    float getDistanceToRoad() const { return distanceToRoad_; }
+    float getDistanceToRoad() const override { return distanceToRoad_; }
     bool getWaitAfterLose() const { return waitAfterLose_; }
     void setWaitAfterLose(bool wait) override { waitAfterLose_ = wait; }
-    virtual const std::vector<TripleRoute>& getCreepsRoutes() const { return creepsRoutes_; }
+    const std::vector<TripleRoute>& getCreepsRoutes() const override { return creepsRoutes_; }
     virtual void setCreepsRoutes(const std::vector<TripleRoute>& routes) { creepsRoutes_ = routes; }
 
     // --- loading
@@ -136,20 +136,21 @@ public:
     TripleRoute getRoute(int layer, const eng::Vec2& point, float& distance, bool skipHeroRoutes) const;
     void event_startwave(int waveIndex);
 
-    // --- score and health (the counters come later; the board keeps the plain values)
-    virtual void addLevelScore(int score) {}
-    virtual int getScoreForUnit(const IntrusivePtr<Unit>& unit) { return 0; }
-    virtual void writeGameScore(int score) {}
+    // --- score and health: the money counter's battle gold (0), lives (2) and score (7),
+    // none of them saved
+    virtual void addLevelScore(int score);
+    // A killed unit's points: its default health times its rate, and with a damager
+    // (points / (damager's level + 1)) x 3.
+    virtual int getScoreForUnit(const IntrusivePtr<Unit>& unit);
+    virtual void writeGameScore(int score);
+    // Survival reports the score, the other modes health x score.
     void dispatchLeaderboards();
-    virtual void subHealth(int lives) { health_ -= lives; }
-    virtual void setStartScore(int score) { startScore_ = score; }
-    virtual void setStartHealth(int lives) {
-        startHealthValue_ = lives;
-        health_ = lives;
-    }
+    virtual void subHealth(int lives);
+    virtual void setStartScore(int score);
+    virtual void setStartHealth(int lives);
     int getStartHealth() const override { return startHealthValue_; }
-    void setHealth(int lives) override { health_ = lives; }
-    int getHealth() const { return health_; }
+    void setHealth(int lives) override;
+    int getHealth() const;
     int getStartScore() const { return startScore_; }
     const int* getStarThresholds() const { return starThresholds_; }
     FinishLevelParams& getFinishParams() { return finishParams_; }
@@ -166,6 +167,34 @@ public:
     // A timed unit of party 2 (a skill unit) that leaves the board when its lifetime ends.
     void addActiveSkillUnit(const IntrusivePtr<Unit>& unit, float lifetime);
     size_t getActiveSkillUnitCount() const { return activeSkillUnits_.size(); }
+
+    // --- towers (board/game_board_towers.cpp)
+    // Money is the battle gold; a purchase the gold does not cover changes nothing. The
+    // menus call `createTower(name, true)`, `upgradeTower(tower, false, true)`,
+    // `removeTower(tower, true, false)` and `activateTowerPlace(place)`.
+    // A level-1 tower on the place; empty when refused or when its file builds no unit.
+    IntrusivePtr<Unit> createTower(const std::string& name, TowerPlace* place, bool pay);
+    // The same on the layer's selected place, or on the place answering at the point.
+    IntrusivePtr<Unit> createTower(const std::string& name, bool pay);
+    IntrusivePtr<Unit> createTower(const std::string& name, const eng::Vec2& point, bool pay);
+    // A tower unit of that level from "<name><level>.xml", neither placed nor paid.
+    IntrusivePtr<Unit> buildTower(const std::string& name, int level, Unit* previous);
+    // The next level's tower in the old one's place (at the end of party 2); empty when
+    // refused (top level, the laboratory's limit unless ignored, not in party 2, no gold).
+    IntrusivePtr<Unit> upgradeTower(IntrusivePtr<Unit> tower, bool ignoreLevelLimit, bool pay);
+    // Takes the tower off the board and gives its place back, active; a sale refunds the
+    // current level's sell price. A destroyed tower comes from the dying units unpaid.
+    void removeTower(IntrusivePtr<Unit> tower, bool sell, bool fromDyingUnits);
+    // Buys an inactive place for the catalog's dig cost.
+    bool activateTowerPlace(IntrusivePtr<TowerPlace> place);
+    // The tower closer than 10 to the point; empty when none.
+    IntrusivePtr<Unit> getTowerInLocation(const eng::Vec2& point);
+    bool isTowerPlace(const eng::Vec2& point) const;
+    // The level-file number of the place the tower was built on; -1 when none.
+    int getTowerPlaceIndex(const Unit* tower) const;
+    void event_towerBuild(TowerPlace* place, Unit* tower);
+    void event_towerUpgrade(Unit* tower);
+    void event_towerSell(Unit* tower);
 
     // --- hooks filled by later parts of the battle and by the duel
     virtual void createHeroes() {}
@@ -185,7 +214,6 @@ public:
     void checkDefaultBonusesItems() {}
 
     // --- UnitBoard
-    bool updateUnitSkills(Unit* unit, float dt) override { return false; }
     void onDamage(Unit* attacker, Unit* target, float damage) override {}
     // A creep's first death counts one kill.
     void onKill(Unit* attacker, Unit* target) override;
@@ -199,12 +227,27 @@ public:
     void removeBullet(Unit* bullet) override;
     // The rules of who may attack whom on this map (units/target_rules.h).
     const TargetRules& getTargetRules() const { return targetRules_; }
-    IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2& point, float lifetime,
-                                             int count) override {
-        return nullptr;
-    }
     bool checkPointOnRoute(const eng::Vec2& point, float maxDistance, int layer) const override;
     void shake(float intensity) override;
+
+    // --- skills and special units (game_board_skills.cpp)
+    using SkillUnits = std::vector<std::pair<IntrusivePtr<Unit>, float>>;
+    // The unit's passive skills for one frame (units/unit_skill.h).
+    bool updateUnitSkills(Unit* unit, float dt) override;
+    // The interface's skills: count and lifetime from the skill table's first level when it
+    // has the skill, then placed as below.
+    IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2& point, float lifetime,
+                                             int count) override;
+    // Places `count` units of the skill `name` at the point: one on the point, several on a
+    // circle of a quarter of the unit's catalog radius, an air strike only once. Nothing
+    // away from every route of the unit's layer. The last unit made, or null.
+    IntrusivePtr<Unit> placeSkillUnits(const std::string& name, const eng::Vec2& point, float lifetime,
+                                       int count) override;
+    bool getSkillLevel(const std::string& name, int level, int& count, float& lifetime) const override;
+    std::vector<eng::Node*> getDecorations(const std::string& name) const override;
+    // Automatic play is not built yet.
+    bool isAutoPlayerRunning() const override { return false; }
+    const SkillUnits& getActiveSkillUnits() const { return activeSkillUnits_; }
 
     // The multiplier of every point read from a level file.
     static constexpr float kDesignScale = 1.0f;
@@ -219,13 +262,17 @@ private:
     };
     static ModeSections sectionsFor(GameMode mode);
     void placeUnit(const IntrusivePtr<Unit>& creep);
+    // Towers: takes the battle gold when it covers the cost; false (nothing taken) when not.
+    bool spendGold(int cost, const std::string& reason);
+    void refundTower(const std::string& name, int level, int cost);
+    void sendTowerEvent(const char* event, Unit* tower);
     // Back from the dying list into its party; a creep walks on.
     void revive(const IntrusivePtr<Unit>& unit);
     // Adds a dying creep's points to the score, once per creep.
     void scoreUnit(const IntrusivePtr<Unit>& unit);
     void dropTargetsOn(const Unit* unit, bool wholeList);
     // The battle gold counter, as the analytics report reads it.
-    int levelGold() const { return 0; }
+    int levelGold() const;
 
     FinishObservers finishObservers_;
     int lockCount_ = 0;
@@ -248,19 +295,19 @@ private:
     bool someWaveFinished_ = false;
     int starThresholds_[3] = {0, 0, 0};
     double startTime_ = 0;
-    std::vector<std::pair<IntrusivePtr<Unit>, float>> activeSkillUnits_;
+    SkillUnits activeSkillUnits_;
     std::map<std::string, EventsList> events_;
     PresetUnits presetUnits_;
     eng::Size mapSize_;
     TargetRules targetRules_;
     TargetAssignment targetAssignment_;
     int startHealthValue_ = 0;
-    int health_ = 0;
     int startScore_ = 0;
     float targetRefreshTimer_ = 0;
     float targetRefreshInterval_ = 0.1f;
     std::vector<std::string> excluded_;
-    UnitList walk_;  // scratch copy of the list being walked in `update`
+    UnitList walk_;                         // scratch copy of the list being walked in `update`
+    std::map<int, int> towerPlaceIndices_;  // tower id -> level-file number of its place
     // Scratch lists of the death dispatch, kept so a frame allocates nothing.
     UnitList killed_, arrived_, revived_;
     // Creeps (by id, never reused) whose kill gold was paid, and whose points were scored.

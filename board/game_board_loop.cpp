@@ -5,6 +5,8 @@
 
 #include "board/board_reports.h"
 #include "board/game_board.h"
+#include "board/score_counter.h"
+#include "board/unit_list.h"
 #include "engine/clock.h"
 #include "markup/audio_engine.h"
 #include "markup/macros.h"
@@ -12,6 +14,7 @@
 #include "markup/values.h"
 #include "units/ml_towers_info.h"
 #include "units/unit.h"
+#include "units/unit_desant.h"
 
 namespace {
 // A frame's board update longer than this slows the target refresh down.
@@ -52,19 +55,6 @@ void updateAll(const GameBoard::UnitList& units, float dt) {
         if (i + kFetchRouteAhead < count) fetchRoute(units[i + kFetchRouteAhead].get());
         units[i]->update(dt);
     }
-}
-
-bool eraseUnit(GameBoard::UnitList& list, const Unit* unit) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [unit](const IntrusivePtr<Unit>& u) { return u.get() == unit; });
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-
-bool containsUnit(const GameBoard::UnitList& list, const Unit* unit) {
-    return std::any_of(list.begin(), list.end(),
-                       [unit](const IntrusivePtr<Unit>& u) { return u.get() == unit; });
 }
 
 // An achievement counted once per level: the player-data flag (the name followed by the
@@ -130,6 +120,8 @@ void GameBoard::updateSkills(float dt) {
         }
         IntrusivePtr<Unit> unit = activeSkillUnits_[i].first;
         activeSkillUnits_.erase(activeSkillUnits_.begin() + std::ptrdiff_t(i));
+        // The creeps a paratrooper held walk on, as after its death.
+        if (auto* desant = dynamic_cast<UnitDesant*>(unit.get())) desant->releaseCreeps();
         eraseUnit(parties_[kPartyDefenders], unit.get());
         remove(unit.get());
     }
@@ -222,6 +214,11 @@ void GameBoard::revive(const IntrusivePtr<Unit>& unit) {
 void GameBoard::death(Unit* unit) {
     if (!containsUnit(dyingUnits_, unit)) return;
     IntrusivePtr<Unit> hold(unit);
+    // A tower destroyed in battle gives its place back, unpaid.
+    if (unit->getType() == kUnitTypeTower && mlTowersInfo::shared().isExist(unit->getName())) {
+        removeTower(hold, false, true);
+        return;
+    }
     scoreUnit(hold);
     unit->stopAllLoopedSounds();
     removeObject(unit);
