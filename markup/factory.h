@@ -58,6 +58,12 @@ public:
     void unbook(std::string_view name);
     bool isBooked(std::string_view name) const;
 
+    // The builder booked under the name, or null. A caller may keep it for as long as
+    // `generation()` stays the same.
+    eng::RefPtr<IObject> builder(std::string_view name) const;
+    // Changes with every booking and unbooking of any factory.
+    static unsigned generation() { return generation_; }
+
     // A new object, or null when the name is not booked.
     IntrusivePtr<eng::Ref> build(std::string_view name) const;
     // Null also when the object is not a T.
@@ -75,4 +81,5 @@ private:
     void bookGenericTypes();
 
     std::map<std::string, eng::RefPtr<IObject>, std::less<>> builders_;
+    static inline unsigned generation_ = 1;
 };

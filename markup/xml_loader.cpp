@@ -268,6 +268,21 @@ void readMacroElements(pugi::xml_node element) {
     }
 }
 
+// A node of the element's own type from the factory; the builder is kept with the
+// element's reading, so loads of a cached file look each type up once. Null when the type
+// is not booked or builds no node.
+IntrusivePtr<eng::Node> buildOwnType(const Element& element, std::string_view kind) {
+    const ElementReadings::Reading* reading = element.reading;
+    if (!reading || holdsMacro(element.type.value())) return Factory::shared().build<eng::Node>(kind);
+    if (reading->builderGeneration != Factory::generation()) {
+        reading->builder = Factory::shared().builder(kind);
+        reading->builderGeneration = Factory::generation();
+    }
+    if (!reading->builder) return nullptr;
+    IntrusivePtr<eng::Ref> object = reading->builder->build();
+    return IntrusivePtr<eng::Node>(dynamic_cast<eng::Node*>(object.get()));
+}
+
 bool applyElement(eng::Node* node, Element& element, int depth);
 IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int depth);
 
@@ -328,7 +343,7 @@ IntrusivePtr<eng::Node> findOrBuild(eng::Node* parent, Element& element, int dep
     Expanded kind(element.type);
     int explained = state().refusals + state().missingTemplates;
     node = buildFromTemplate(element, kind.view(), depth);
-    if (!node) node = Factory::shared().build<eng::Node>(kind.view());
+    if (!node) node = buildOwnType(element, kind.view());
     // A template that is missing or that a limit refused was logged as such.
     if (!node && state().refusals + state().missingTemplates == explained)
         log_once("node type is not registered: [%s] path=[%s]", kind.str(), elementPath(element.node));
@@ -388,8 +403,7 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
 
     NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
-    for (const PropertyAttribute& property : element)
-        setPropertyOn(node, ext, property.number, property.name, property.value);
+    for (const PropertyAttribute& property : element) setPropertyOn(node, ext, property);
     for (pugi::xml_node child = element.node.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
     if (ext) unbookDirectory(ext);
@@ -403,7 +417,7 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
     Expanded own(type.empty() ? element.type : pugi::xml_attribute());
     std::string_view kind = type.empty() ? own.view() : type;
     IntrusivePtr<eng::Node> node = buildFromTemplate(element, kind, depth);
-    if (!node) node = Factory::shared().build<eng::Node>(kind);
+    if (!node) node = type.empty() ? buildOwnType(element, kind) : Factory::shared().build<eng::Node>(kind);
     if (!node) {
         if (!kind.empty())
             log_once("node type is not registered: [%s] path=[%s]", std::string(kind),

@@ -44,7 +44,7 @@ void readAttributes(pugi::xml_node element, LoaderAttributes& own, Add add) {
             keepFirst(own.name, attribute);
         else if (is(key, "type"))
             keepFirst(own.type, attribute);
-        add(PropertyAttribute{strToPropertyType(key), key, attribute.value()});
+        add(PropertyAttribute{strToPropertyType(key), key, attribute.value(), TypedValue()});
     }
 }
 
@@ -74,8 +74,10 @@ ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElemen
     forEachElement(doc, [&](pugi::xml_node element) {
         Reading reading;
         reading.first = uint32_t(properties_.size());
-        readAttributes(element, reading.attributes,
-                       [&](const PropertyAttribute& p) { properties_.push_back(p); });
+        readAttributes(element, reading.attributes, [&](const PropertyAttribute& p) {
+            properties_.push_back(p);
+            if (!holdsMacro(p.value)) properties_.back().typed = readNodeValue(p.number, p.value);
+        });
         reading.count = uint32_t(properties_.size()) - reading.first;
         if (reading.attributes.macroses && !holdsMacro(reading.attributes.macroses.value())) {
             for (const auto& [name, text] : ParamCollection(reading.attributes.macroses.value()))
@@ -111,6 +113,7 @@ const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element) co
 
 Element::Element(pugi::xml_node element, const ElementReadings* readings) : node(element) {
     if (const ElementReadings::Reading* reading = readings ? readings->find(element) : nullptr) {
+        this->reading = reading;
         static_cast<LoaderAttributes&>(*this) = reading->attributes;
         if (reading->definitionsRead) definitions = &reading->definitions;
         properties_ = readings->properties() + reading->first;

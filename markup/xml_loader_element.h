@@ -11,15 +11,29 @@
 #include <pugixml.hpp>
 
 #include "engine/node.h"
+#include "markup/factory.h"
 #include "markup/node_ext.h"
 
 namespace xmlLoader {
+
+// The value of a property every node has, as its setter takes it: read from the text once
+// when the document's elements are read, so a file loaded again and again is not parsed
+// again. `kNone` for a property that is not such a number or whose text holds a macro.
+struct TypedValue {
+    enum Kind : uint8_t { kNone, kNumber, kPair, kInteger, kFlag, kRgb };
+    Kind kind = kNone;
+    eng::Color3B rgb;
+    bool flag = false;
+    int integer = 0;
+    float a = 0, b = 0;
+};
 
 // An attribute applied as a property, its number resolved once.
 struct PropertyAttribute {
     int number;
     std::string_view name;
     const char* value;
+    TypedValue typed;
 };
 
 // The loader's own attributes of an element; the first of each name counts, as pugixml
@@ -51,6 +65,10 @@ public:
         // (which would be expanded with the macros of the moment).
         bool definitionsRead = false;
         MacroDefinitions definitions;
+        // The factory's builder of the element's own "type", found on its first build and
+        // kept while no type is booked or unbooked.
+        mutable eng::RefPtr<IObject> builder;
+        mutable unsigned builderGeneration = 0;
     };
     // The reading of an element of this document; null for any other element, or when the
     // property table changed since.
@@ -82,6 +100,8 @@ public:
     const PropertyAttribute* end() const { return properties_ + count_; }
 
     pugi::xml_node node;
+    // What was read of the element with its document; null when it was read now.
+    const ElementReadings::Reading* reading = nullptr;
     // The parsed "macroses", when the element's reading holds them; null otherwise.
     const MacroDefinitions* definitions = nullptr;
     bool macrosApplied = false;
@@ -112,10 +132,16 @@ NodeExt* nodeExtOf(eng::Node* node);
 // Counts the changes of the property table, so that readings made before one are not used.
 int propertyTableGeneration();
 
+// The value of a property every node has read from its text (which holds no macro);
+// `kNone` for any other property.
+TypedValue readNodeValue(int number, std::string_view text);
+
 // Applies one resolved attribute: the macros in its value expanded, offered to the node's
 // NodeExt by number, the property table, then to the NodeExt by name. False when nobody
 // handled it.
 bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, std::string_view name,
                    std::string_view rawValue);
+// The same for an attribute of an element, whose value may have been read already.
+bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& property);
 
 }  // namespace xmlLoader

@@ -176,6 +176,62 @@ uint8_t toByte(int value) {
     return uint8_t(std::clamp(value, 0, 255));
 }
 
+// What a typed value of a property every node has does to the node.
+void applyTypedNodeProperty(eng::Node* node, int number, const TypedValue& v) {
+    switch (number) {
+        case kPos:
+            node->setPosition(eng::Vec2(v.a, v.b));
+            break;
+        case kX:
+            node->setPositionX(v.a);
+            break;
+        case kY:
+            node->setPositionY(v.a);
+            break;
+        case kScale:
+            if (v.kind == TypedValue::kPair)
+                node->setScale(v.a, v.b);
+            else
+                node->setScale(v.a);
+            break;
+        case kRotation:
+            node->setRotation(v.a);
+            break;
+        case kSize:
+            node->setContentSize(eng::Size(v.a, v.b));
+            break;
+        case kVisible:
+            node->setVisible(v.flag);
+            break;
+        case kLocalZ:
+            node->setLocalZOrder(v.integer);
+            break;
+        case kGlobalZ:
+            node->setGlobalZOrder(float(v.integer));
+            break;
+        case kCenter:
+            node->setAnchorPoint(eng::Vec2(v.a, v.b));
+            break;
+        case kTag:
+            node->setTag(v.integer);
+            break;
+        case kCascadeColor:
+            node->setCascadeColorEnabled(v.flag);
+            break;
+        case kCascadeOpacity:
+            node->setCascadeOpacityEnabled(v.flag);
+            break;
+        case kOpacity:
+            node->setOpacity(toByte(v.integer));
+            break;
+        case kColor:
+            node->setColor(v.rgb);
+            break;
+        default:
+            break;
+    }
+}
+
 // The properties every node has. False for a number this table does not know.
 bool applyNodeProperty(eng::Node* node, int number, std::string_view value) {
     switch (number) {
@@ -183,26 +239,6 @@ bool applyNodeProperty(eng::Node* node, int number, std::string_view value) {
         case kPath:
         case kTemplate:
             return true;  // read by the loader itself
-        case kPos:
-            node->setPosition(strToPoint(value));
-            return true;
-        case kX:
-            node->setPositionX(strToFloat(value));
-            return true;
-        case kY:
-            node->setPositionY(strToFloat(value));
-            return true;
-        case kScale:
-            if (value.find('x') != std::string_view::npos) {
-                eng::Vec2 s = strToPoint(value);
-                node->setScale(s.x, s.y);
-            } else {
-                node->setScale(strToFloat(value));
-            }
-            return true;
-        case kRotation:
-            node->setRotation(strToFloat(value));
-            return true;
         case kStrech: {
             Strech strech = strToStrech(value);
             strechNode(node, strech);
@@ -210,41 +246,15 @@ bool applyNodeProperty(eng::Node* node, int number, std::string_view value) {
             if (auto* label = dynamic_cast<Text*>(node)) label->setStretch(strech);
             return true;
         }
-        case kSize:
-            node->setContentSize(strToSize(value));
-            return true;
-        case kVisible:
-            node->setVisible(strToBool(value));
-            return true;
-        case kLocalZ:
-            node->setLocalZOrder(strToInt(value));
-            return true;
-        case kGlobalZ:
-            node->setGlobalZOrder(float(strToInt(value)));
-            return true;
-        case kCenter:
-            node->setAnchorPoint(strToPoint(value));
-            return true;
-        case kTag:
-            node->setTag(strToInt(value));
-            return true;
-        case kCascadeColor:
-            node->setCascadeColorEnabled(strToBool(value));
-            return true;
-        case kCascadeOpacity:
-            node->setCascadeOpacityEnabled(strToBool(value));
-            return true;
         case kName:
             node->setName(std::string(value));
             return true;
-        case kOpacity:
-            node->setOpacity(toByte(strToInt(value)));
+        default: {
+            TypedValue typed = readNodeValue(number, value);
+            if (typed.kind == TypedValue::kNone) return false;
+            applyTypedNodeProperty(node, number, typed);
             return true;
-        case kColor:
-            node->setColor(strToColor3B(value));
-            return true;
-        default:
-            return false;
+        }
     }
 }
 
@@ -469,6 +479,71 @@ namespace {
 int tableChanges = 0;
 }  // namespace
 
+TypedValue readNodeValue(int number, std::string_view text) {
+    TypedValue v;
+    auto single = [&](float f) {
+        v.kind = TypedValue::kNumber;
+        v.a = f;
+    };
+    auto pair = [&](float a, float b) {
+        v.kind = TypedValue::kPair;
+        v.a = a;
+        v.b = b;
+    };
+    auto integer = [&](int i) {
+        v.kind = TypedValue::kInteger;
+        v.integer = i;
+    };
+    auto flag = [&](bool b) {
+        v.kind = TypedValue::kFlag;
+        v.flag = b;
+    };
+    switch (number) {
+        case kPos:
+        case kCenter: {
+            eng::Vec2 p = strToPoint(text);
+            pair(p.x, p.y);
+            break;
+        }
+        case kX:
+        case kY:
+        case kRotation:
+            single(strToFloat(text));
+            break;
+        case kScale:
+            if (text.find('x') != std::string_view::npos) {
+                eng::Vec2 s = strToPoint(text);
+                pair(s.x, s.y);
+            } else {
+                single(strToFloat(text));
+            }
+            break;
+        case kSize: {
+            eng::Size s = strToSize(text);
+            pair(s.width, s.height);
+            break;
+        }
+        case kVisible:
+        case kCascadeColor:
+        case kCascadeOpacity:
+            flag(strToBool(text));
+            break;
+        case kLocalZ:
+        case kGlobalZ:
+        case kTag:
+        case kOpacity:
+            integer(strToInt(text));
+            break;
+        case kColor:
+            v.kind = TypedValue::kRgb;
+            v.rgb = strToColor3B(text);
+            break;
+        default:
+            break;
+    }
+    return v;
+}
+
 int propertyTableGeneration() {
     return tableChanges;
 }
@@ -523,6 +598,15 @@ bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, std::string_view n
     const std::string& value = expandedValue(raw, storage);
     if (applyProperty(node, ext, number, value, raw)) return true;
     return ext && ext->setProperty(std::string(name), value);
+}
+
+bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& property) {
+    // A plain node and a value read when its document was: nothing left to parse.
+    if (!ext && property.typed.kind != TypedValue::kNone) {
+        applyTypedNodeProperty(node, property.number, property.typed);
+        return true;
+    }
+    return setPropertyOn(node, ext, property.number, property.name, property.value);
 }
 
 bool setPropertyOn(eng::Node* node, NodeExt* ext, std::string_view name, const std::string& value) {

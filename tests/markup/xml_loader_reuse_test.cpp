@@ -121,3 +121,39 @@ TEST_F(LoaderTest, APropertyBookedAfterAFileWasReadReachesItsElementsByNumber) {
 }
 
 }  // namespace
+
+// Values read once with the document are what every later load applies; a value holding a
+// macro is read afresh each load.
+TEST_F(LoaderTest, ValuesReadWithTheDocumentServeEveryLoadAlike) {
+    write("card.xml", R"(<n type="node" pos="3x4" x="5.5" rotation="-90" scale="2x3" size="20x10"
+        visible="no" z="7" globalzorder="9" center="0.25x1" tag="42" cascadecolor="yes"
+        cascadeopacity="yes" opacity="300" color="FF8000" name="card"><children>
+        <node type="node" name="one" scale="1.5" y="2e1" tag="##t##" opacity="-4"/>
+    </children></n>)");
+    for (int load = 0; load < 3; ++load) {
+        macros::set("t", std::to_string(load));
+        auto node = xmlLoader::load_node("card.xml");
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->getPosition(), eng::Vec2(5.5f, 4)) << load;
+        EXPECT_FLOAT_EQ(node->getRotation(), -90) << load;
+        EXPECT_FLOAT_EQ(node->getScaleX(), 2) << load;
+        EXPECT_FLOAT_EQ(node->getScaleY(), 3) << load;
+        EXPECT_EQ(node->getContentSize(), eng::Size(20, 10)) << load;
+        EXPECT_FALSE(node->isVisible()) << load;
+        EXPECT_EQ(node->getLocalZOrder(), 7) << load;
+        EXPECT_FLOAT_EQ(node->getGlobalZOrder(), 9) << load;
+        EXPECT_EQ(node->getAnchorPoint(), eng::Vec2(0.25f, 1)) << load;
+        EXPECT_EQ(node->getTag(), 42) << load;
+        EXPECT_TRUE(node->isCascadeColorEnabled()) << load;
+        EXPECT_TRUE(node->isCascadeOpacityEnabled()) << load;
+        EXPECT_EQ(node->getOpacity(), 255) << load;
+        EXPECT_EQ(node->getColor(), (eng::Color3B{255, 128, 0})) << load;
+        eng::Node* one = node->getChildByName("one");
+        ASSERT_TRUE(one);
+        EXPECT_FLOAT_EQ(one->getScaleX(), 1.5f) << load;
+        EXPECT_FLOAT_EQ(one->getScaleY(), 1.5f) << load;
+        EXPECT_FLOAT_EQ(one->getPositionY(), 20) << load;
+        EXPECT_EQ(one->getTag(), load) << load;
+        EXPECT_EQ(one->getOpacity(), 0) << load;
+    }
+}
