@@ -19,13 +19,15 @@ namespace xmlLoader {
 // The value of a property every node has, as its setter takes it: read from the text once
 // when the document's elements are read, so a file loaded again and again is not parsed
 // again. `kNone` for a property that is not such a number or whose text holds a macro.
+// Left uninitialised by default (an element keeps a dozen attributes inline); `TypedValue()`
+// is `kNone`.
 struct TypedValue {
     enum Kind : uint8_t { kNone, kNumber, kPair, kInteger, kFlag, kRgb };
-    Kind kind = kNone;
-    eng::Color3B rgb;
-    bool flag = false;
-    int integer = 0;
-    float a = 0, b = 0;
+    Kind kind;
+    bool flag;
+    uint8_t r, g, b;
+    int integer;
+    float x, y;
 };
 
 // An attribute applied as a property, its number resolved once.

@@ -180,25 +180,25 @@ uint8_t toByte(int value) {
 void applyTypedNodeProperty(eng::Node* node, int number, const TypedValue& v) {
     switch (number) {
         case kPos:
-            node->setPosition(eng::Vec2(v.a, v.b));
+            node->setPosition(eng::Vec2(v.x, v.y));
             break;
         case kX:
-            node->setPositionX(v.a);
+            node->setPositionX(v.x);
             break;
         case kY:
-            node->setPositionY(v.a);
+            node->setPositionY(v.x);
             break;
         case kScale:
             if (v.kind == TypedValue::kPair)
-                node->setScale(v.a, v.b);
+                node->setScale(v.x, v.y);
             else
-                node->setScale(v.a);
+                node->setScale(v.x);
             break;
         case kRotation:
-            node->setRotation(v.a);
+            node->setRotation(v.x);
             break;
         case kSize:
-            node->setContentSize(eng::Size(v.a, v.b));
+            node->setContentSize(eng::Size(v.x, v.y));
             break;
         case kVisible:
             node->setVisible(v.flag);
@@ -210,7 +210,7 @@ void applyTypedNodeProperty(eng::Node* node, int number, const TypedValue& v) {
             node->setGlobalZOrder(float(v.integer));
             break;
         case kCenter:
-            node->setAnchorPoint(eng::Vec2(v.a, v.b));
+            node->setAnchorPoint(eng::Vec2(v.x, v.y));
             break;
         case kTag:
             node->setTag(v.integer);
@@ -225,7 +225,7 @@ void applyTypedNodeProperty(eng::Node* node, int number, const TypedValue& v) {
             node->setOpacity(toByte(v.integer));
             break;
         case kColor:
-            node->setColor(v.rgb);
+            node->setColor(eng::Color3B{v.r, v.g, v.b});
             break;
         default:
             break;
@@ -480,15 +480,15 @@ int tableChanges = 0;
 }  // namespace
 
 TypedValue readNodeValue(int number, std::string_view text) {
-    TypedValue v;
+    TypedValue v = TypedValue();
     auto single = [&](float f) {
         v.kind = TypedValue::kNumber;
-        v.a = f;
+        v.x = f;
     };
     auto pair = [&](float a, float b) {
         v.kind = TypedValue::kPair;
-        v.a = a;
-        v.b = b;
+        v.x = a;
+        v.y = b;
     };
     auto integer = [&](int i) {
         v.kind = TypedValue::kInteger;
@@ -534,10 +534,14 @@ TypedValue readNodeValue(int number, std::string_view text) {
         case kOpacity:
             integer(strToInt(text));
             break;
-        case kColor:
+        case kColor: {
+            eng::Color3B c = strToColor3B(text);
             v.kind = TypedValue::kRgb;
-            v.rgb = strToColor3B(text);
+            v.r = c.r;
+            v.g = c.g;
+            v.b = c.b;
             break;
+        }
         default:
             break;
     }
