@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "board/finish_level_params.h"
+#include "board/tower_place.h"
 #include "board/tower_place_def.h"
 #include "board/wave_info.h"
 #include "engine/node.h"
@@ -37,7 +38,13 @@ public:
     // --- tower places
     // Creates a place unless one already answers a click at its position; the new place,
     // or null when one existed.
-    virtual IntrusivePtr<eng::Node> addTowerPlace(const TowerPlaseDef& place) = 0;
+    virtual IntrusivePtr<TowerPlace> addTowerPlace(const TowerPlaseDef& place) = 0;
+    // The place disappears while a tower stands on it.
+    virtual void eraseTowerPlace(TowerPlace* place) = 0;
+    // The place the player has selected (the build menu is open on it); null when none.
+    virtual TowerPlace* getSelectedTowerPlaces() const = 0;
+    // The place answering a click at the point; null when none.
+    virtual TowerPlace* getTowerPlaceInLocation(const eng::Vec2& point) const = 0;
 
     // --- objects on the map
     // A z order of 0 puts the node at minus its y, so lower objects draw in front.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "board/board_reports.h"
+#include "board/score_counter.h"
+#include "board/unit_list.h"
 #include "engine/clock.h"
 #include "markup/audio_engine.h"
 #include "markup/config.h"
@@ -14,6 +16,7 @@
 #include "markup/split.h"
 #include "markup/values.h"
 #include "markup/xml_loader.h"
+#include "units/bullet.h"
 #include "units/ml_unit_info.h"
 #include "units/route_helpers.h"
 #include "units/sector_damage.h"
@@ -177,6 +180,7 @@ void GameBoard::loadTowerPlaces(std::vector<TowerPlaseDef>& places, const pugi::
         place.position = eng::Vec2(child.attribute("x").as_float(0) * kDesignScale,
                                    child.attribute("y").as_float(0) * kDesignScale);
         place.active = child.attribute("active").as_bool(false);
+        place.index = int(places.size());
         places.push_back(place);
     }
 }
@@ -242,6 +246,55 @@ void GameBoard::runEvent(const std::string& name) {
     auto it = events_.find(name);
     if (it == events_.end()) return;
     it->second.execute(gameLayer_ ? gameLayer_->getEventRunner() : nullptr);
+}
+
+// --- score and health
+
+void GameBoard::addLevelScore(int score) {
+    ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, score, false);
+}
+
+void GameBoard::setStartScore(int score) {
+    startScore_ = score;
+    ScoreCounter::shared().setMoney(ScoreCounter::kBattleGold, score, false);
+}
+
+void GameBoard::subHealth(int lives) {
+    ScoreCounter::shared().subMoney(ScoreCounter::kBattleLives, lives, false, "game:playerdamage");
+}
+
+void GameBoard::setStartHealth(int lives) {
+    startHealthValue_ = lives;
+    setHealth(lives);
+}
+
+void GameBoard::setHealth(int lives) {
+    ScoreCounter::shared().setMoney(ScoreCounter::kBattleLives, lives, false);
+}
+
+int GameBoard::levelGold() const {
+    return ScoreCounter::shared().getMoney(ScoreCounter::kBattleGold);
+}
+
+int GameBoard::getHealth() const {
+    return ScoreCounter::shared().getMoney(ScoreCounter::kBattleLives);
+}
+
+void GameBoard::writeGameScore(int score) {
+    ScoreCounter::shared().setMoney(ScoreCounter::kBattleScore, score, false);
+}
+
+int GameBoard::getScoreForUnit(const IntrusivePtr<Unit>& unit) {
+    if (!unit) return 0;
+    // The health value is already scaled by the rate, so the kill is priced from the
+    // default health: the rate counts once.
+    int points = int(unit->getDefaultHealth() * unit->getRate());
+    Unit* damager = unit->getCurrentDamager();
+    if (!damager) return points;
+    // A bullet hits as itself; it scores at the level of the tower that fired it.
+    if (auto* bullet = dynamic_cast<Bullet*>(damager); bullet && bullet->getShooter())
+        damager = bullet->getShooter();
+    return int(unsigned(points) / (damager->getLevel() + 1)) * 3;
 }
 
 void GameBoard::dispatchLeaderboards() {

@@ -136,20 +136,21 @@ public:
     TripleRoute getRoute(int layer, const eng::Vec2& point, float& distance, bool skipHeroRoutes) const;
     void event_startwave(int waveIndex);
 
-    // --- score and health (the counters come later; the board keeps the plain values)
-    virtual void addLevelScore(int score) {}
-    virtual int getScoreForUnit(const IntrusivePtr<Unit>& unit) { return 0; }
-    virtual void writeGameScore(int score) {}
+    // --- score and health: the money counter's battle gold (0), lives (2) and score (7),
+    // none of them saved
+    virtual void addLevelScore(int score);
+    // A killed unit's points: its default health times its rate, and with a damager
+    // (points / (damager's level + 1)) x 3.
+    virtual int getScoreForUnit(const IntrusivePtr<Unit>& unit);
+    virtual void writeGameScore(int score);
+    // Survival reports the score, the other modes health x score.
     void dispatchLeaderboards();
-    virtual void subHealth(int lives) { health_ -= lives; }
-    virtual void setStartScore(int score) { startScore_ = score; }
-    virtual void setStartHealth(int lives) {
-        startHealthValue_ = lives;
-        health_ = lives;
-    }
+    virtual void subHealth(int lives);
+    virtual void setStartScore(int score);
+    virtual void setStartHealth(int lives);
     int getStartHealth() const override { return startHealthValue_; }
-    void setHealth(int lives) override { health_ = lives; }
-    int getHealth() const { return health_; }
+    void setHealth(int lives) override;
+    int getHealth() const;
     int getStartScore() const { return startScore_; }
     const int* getStarThresholds() const { return starThresholds_; }
     FinishLevelParams& getFinishParams() { return finishParams_; }
@@ -166,6 +167,34 @@ public:
     // A timed unit of party 2 (a skill unit) that leaves the board when its lifetime ends.
     void addActiveSkillUnit(const IntrusivePtr<Unit>& unit, float lifetime);
     size_t getActiveSkillUnitCount() const { return activeSkillUnits_.size(); }
+
+    // --- towers (board/game_board_towers.cpp)
+    // Money is the battle gold; a purchase the gold does not cover changes nothing. The
+    // menus call `createTower(name, true)`, `upgradeTower(tower, false, true)`,
+    // `removeTower(tower, true, false)` and `activateTowerPlace(place)`.
+    // A level-1 tower on the place; empty when refused or when its file builds no unit.
+    IntrusivePtr<Unit> createTower(const std::string& name, TowerPlace* place, bool pay);
+    // The same on the layer's selected place, or on the place answering at the point.
+    IntrusivePtr<Unit> createTower(const std::string& name, bool pay);
+    IntrusivePtr<Unit> createTower(const std::string& name, const eng::Vec2& point, bool pay);
+    // A tower unit of that level from "<name><level>.xml", neither placed nor paid.
+    IntrusivePtr<Unit> buildTower(const std::string& name, int level, Unit* previous);
+    // The next level's tower in the old one's place (at the end of party 2); empty when
+    // refused (top level, the laboratory's limit unless ignored, not in party 2, no gold).
+    IntrusivePtr<Unit> upgradeTower(IntrusivePtr<Unit> tower, bool ignoreLevelLimit, bool pay);
+    // Takes the tower off the board and gives its place back, active; a sale refunds the
+    // current level's sell price. A destroyed tower comes from the dying units unpaid.
+    void removeTower(IntrusivePtr<Unit> tower, bool sell, bool fromDyingUnits);
+    // Buys an inactive place for the catalog's dig cost.
+    bool activateTowerPlace(IntrusivePtr<TowerPlace> place);
+    // The tower closer than 10 to the point; empty when none.
+    IntrusivePtr<Unit> getTowerInLocation(const eng::Vec2& point);
+    bool isTowerPlace(const eng::Vec2& point) const;
+    // The level-file number of the place the tower was built on; -1 when none.
+    int getTowerPlaceIndex(const Unit* tower) const;
+    void event_towerBuild(TowerPlace* place, Unit* tower);
+    void event_towerUpgrade(Unit* tower);
+    void event_towerSell(Unit* tower);
 
     // --- hooks filled by later parts of the battle and by the duel
     virtual void createHeroes() {}
@@ -225,7 +254,12 @@ private:
     void scoreUnit(const IntrusivePtr<Unit>& unit);
     void dropTargetsOn(const Unit* unit, bool wholeList);
     // The battle gold counter, as the analytics report reads it.
-    int levelGold() const { return 0; }
+    int levelGold() const;
+    // Towers: takes the battle gold when it covers the cost; false (nothing taken) when not.
+    bool spendGold(int cost, const std::string& reason);
+    void sendTowerEvent(const char* event, Unit* tower);
+    // Drops the unit from every unit's targets, so nobody keeps shooting a tower gone.
+    void forgetTarget(Unit* gone);
 
     FinishObservers finishObservers_;
     int lockCount_ = 0;
@@ -255,7 +289,6 @@ private:
     TargetRules targetRules_;
     TargetAssignment targetAssignment_;
     int startHealthValue_ = 0;
-    int health_ = 0;
     int startScore_ = 0;
     float targetRefreshTimer_ = 0;
     float targetRefreshInterval_ = 0.1f;
@@ -265,4 +298,5 @@ private:
     UnitList killed_, arrived_, revived_;
     // Creeps (by id, never reused) whose kill gold was paid, and whose points were scored.
     std::unordered_set<int> paidKills_, scoredKills_, countedKills_;
+    std::map<int, int> towerPlaceIndices_;  // tower id -> level-file number of its place
 };

@@ -1,5 +1,6 @@
 #include "board/headless_layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/game_board.h"
@@ -99,14 +100,35 @@ void HeadlessLayer::readGameParams() {
     }
 }
 
-IntrusivePtr<eng::Node> HeadlessLayer::addTowerPlace(const TowerPlaseDef& place) {
+IntrusivePtr<TowerPlace> HeadlessLayer::addTowerPlace(const TowerPlaseDef& place) {
     if (getTowerPlaceIndex(place.position) >= 0) return nullptr;
-    IntrusivePtr<eng::Node> node = eng::make<eng::Node>();
-    node->setName("towerplace" + intToStr(int(places_.size())));
-    node->setPosition(place.position);
+    IntrusivePtr<TowerPlace> node = TowerPlace::create(place);
+    node->setName("towerplace" + intToStr(place.index >= 0 ? place.index : int(places_.size())));
     places_.push_back(node);
     addObject(node.get(), 0);
     return node;
+}
+
+void HeadlessLayer::eraseTowerPlace(TowerPlace* place) {
+    if (!place) return;
+    if (selected_.get() == place) selected_.reset();
+    auto it =
+        std::find_if(places_.begin(), places_.end(), [place](const auto& p) { return p.get() == place; });
+    if (it == places_.end()) return;
+    IntrusivePtr<TowerPlace> keep = *it;
+    places_.erase(it);
+    removeObject(place);
+}
+
+TowerPlace* HeadlessLayer::getTowerPlaceInLocation(const eng::Vec2& point) const {
+    int index = getTowerPlaceIndex(point);
+    return index < 0 ? nullptr : places_[size_t(index)].get();
+}
+
+TowerPlace* HeadlessLayer::findTowerPlace(int levelIndex) const {
+    for (const auto& place : places_)
+        if (place->getIndex() == levelIndex) return place.get();
+    return nullptr;
 }
 
 int HeadlessLayer::getTowerPlaceIndex(const eng::Vec2& position) const {

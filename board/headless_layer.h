@@ -39,9 +39,14 @@ public:
     size_t getWaveIconCount() const { return icons_.size(); }
 
     eng::Node* getObjectsNode() const { return objects_.get(); }
-    const std::vector<IntrusivePtr<eng::Node>>& getTowerPlaces() const { return places_; }
+    // The places on the map now, in the order they were added (a built-on place is gone).
+    const std::vector<IntrusivePtr<TowerPlace>>& getTowerPlaces() const { return places_; }
     // The nearest place that answers a click at the position; -1 when none.
     int getTowerPlaceIndex(const eng::Vec2& position) const;
+    // Selects the place as a tap on it does (null clears the selection).
+    void selectTowerPlace(TowerPlace* place) { selected_ = place; }
+    // The place with that number in the level file; null when it is not on the map.
+    TowerPlace* findTowerPlace(int levelIndex) const;
     const std::vector<std::string>& getExcludedTowers() const { return excluded_; }
     // What the board told the layer, one line per notification ("startGame",
     // "onStartWave 2", "onCreateUnit name", ...).
@@ -51,7 +56,10 @@ public:
     void excludeTower(const std::string& name) override { excluded_.push_back(name); }
     void loadLevel(int levelIndex, const pugi::xml_node& root) override;
     eng::Size getMapSize() const override { return mapSize_; }
-    IntrusivePtr<eng::Node> addTowerPlace(const TowerPlaseDef& place) override;
+    IntrusivePtr<TowerPlace> addTowerPlace(const TowerPlaseDef& place) override;
+    void eraseTowerPlace(TowerPlace* place) override;
+    TowerPlace* getSelectedTowerPlaces() const override { return selected_.get(); }
+    TowerPlace* getTowerPlaceInLocation(const eng::Vec2& point) const override;
     void addObject(eng::Node* node, int zOrder) override;
     void removeObject(eng::Node* node) override;
     void createEffect(Unit* target, Unit* source, const std::string& name) override {}
@@ -86,7 +94,8 @@ private:
     WaveCall mode_;
     IntrusivePtr<NodeExt_> runner_;
     IntrusivePtr<eng::Node> objects_;
-    std::vector<IntrusivePtr<eng::Node>> places_;
+    std::vector<IntrusivePtr<TowerPlace>> places_;
+    IntrusivePtr<TowerPlace> selected_;
     std::vector<IntrusivePtr<eng::Node>> decorations_;
     std::vector<std::string> excluded_;
     std::vector<Icon> icons_;
