@@ -199,6 +199,8 @@ public:
     // --- hooks filled by later parts of the battle and by the duel
     virtual void createHeroes() {}
     virtual void moveHero(Unit* hero, const eng::Vec2& point) {}
+    const UnitList& getHeroes() const { return heroes_; }
+    void addHero(const IntrusivePtr<Unit>& hero) { heroes_.push_back(hero); }
     virtual void onConnectionChanged(bool connected) {}
     // True for the duel's board of the opponent, whose tower places show their opponent look.
     virtual bool isOpponentBoard() const { return false; }

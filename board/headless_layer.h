@@ -62,7 +62,9 @@ public:
     TowerPlace* getTowerPlaceInLocation(const eng::Vec2& point) const override;
     void addObject(eng::Node* node, int zOrder) override;
     void removeObject(eng::Node* node) override;
-    void createEffect(Unit* target, Unit* source, const std::string& name) override {}
+    void createEffect(Unit* target, Unit* source, const std::string& name) override {
+        notes_.push_back("createEffect " + name);
+    }
     void shake(float intensity) override {}
     std::vector<eng::Node*> getDecorations(const std::string& name) const override;
     void startGame() override { notes_.push_back("startGame"); }
