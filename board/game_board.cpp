@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/board_reports.h"
+#include "board/bonus_items_storage.h"
 #include "board/score_counter.h"
 #include "board/unit_list.h"
 #include "engine/clock.h"
@@ -42,7 +43,7 @@ GameBoard::GameBoard() : waveGenerator_(this) {
     SkillBalance balance = loadSkillBalance();
     distanceToRoad_ = balance.distanceToRoad;
     skillParams_ = std::move(balance.skills);
-    checkDefaultBonusesItems();
+    ::checkDefaultBonusesItems();
 }
 
 GameBoard::~GameBoard() = default;

@@ -196,6 +196,12 @@ public:
     void event_towerUpgrade(Unit* tower);
     void event_towerSell(Unit* tower);
 
+    // --- bonus items (board/game_board_bonus.cpp)
+    // The item's unit at the point, in its party; empty (the caller keeps the item) when the
+    // point lies farther than "distance_to_road" from every route of the item's layer, or
+    // when its file builds no unit.
+    IntrusivePtr<Unit> createBonusItem(const eng::Vec2& point, const std::string& name);
+
     // --- hooks filled by later parts of the battle and by the duel
     virtual void createHeroes() {}
     virtual void moveHero(Unit* hero, const eng::Vec2& point) {}
@@ -213,7 +219,6 @@ public:
     virtual void online_onTowerWasSelled(Unit* tower) {}
     virtual void online_onSkillWasUsed(Unit* skill, const eng::Vec2& point) {}
     virtual void online_onBonusItemWasUsed(const std::string& name, const eng::Vec2& point) {}
-    void checkDefaultBonusesItems() {}
 
     // --- UnitBoard
     bool updateUnitSkills(Unit* unit, float dt) override { return false; }
