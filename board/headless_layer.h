@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "board/board_layer.h"
+#include "board/loot_drop_manager.h"
 #include "board/wave_call.h"
 #include "markup/node_ext.h"
 
@@ -29,8 +30,12 @@ public:
     explicit HeadlessLayer(GameBoard* board, WaveCall mode = WaveCall::kTimer);
     ~HeadlessLayer() override;
 
-    // One frame: the board, then the wave icons.
+    // One frame as the battle layer runs it: the board, the loot, then the engine's
+    // scheduler and actions, then the wave icons.
     void update(float dt);
+    // Null when the level has no loot table.
+    LootDropManager* getLootDropManager() const { return loot_.get(); }
+    eng::Node* getInterfaceNode() const { return interface_.get(); }
     // Calls the waiting wave from its first icon; false when no icon waits.
     bool callWave();
     unsigned getEarlyCallGold() const { return earlyCallGold_; }
@@ -38,7 +43,6 @@ public:
     float getWaveCooldown() const { return waveCooldown_; }
     size_t getWaveIconCount() const { return icons_.size(); }
 
-    eng::Node* getObjectsNode() const { return objects_.get(); }
     // The places on the map now, in the order they were added (a built-on place is gone).
     const std::vector<IntrusivePtr<TowerPlace>>& getTowerPlaces() const { return places_; }
     // The nearest place that answers a click at the position; -1 when none.
@@ -65,6 +69,11 @@ public:
     void createEffect(Unit* target, Unit* source, const std::string& name) override {
         notes_.push_back("createEffect " + name);
     }
+    eng::Node* getObjectsNode() const override { return objects_.get(); }
+    // The interface is a plain node beside the map, at the same place on the screen.
+    void moveToInterface(eng::Node* node) override;
+    void refreshBonusBox() override { notes_.push_back("refreshBonusBox"); }
+    void onTutorialEvent(const std::string& name) override { notes_.push_back("tutorial " + name); }
     void shake(float intensity) override {}
     std::vector<eng::Node*> getDecorations(const std::string& name) const override;
     void startGame() override { notes_.push_back("startGame"); }
@@ -74,7 +83,8 @@ public:
     // map has no creeps, as the display's icons do.
     void onWaveFinished() override;
     void onCreateUnit(Unit* unit) override;
-    void onDeathUnit(Unit* unit) override {}
+    // A dying creep may leave loot.
+    void onDeathUnit(Unit* unit) override;
     void onDeathCanceled(Unit* unit) override {}
     void onFinishGame(FinishLevelParams* params) override { notes_.push_back("onFinishGame"); }
     void onLevelFinished(const FinishLevelParams& params) override {}
@@ -96,6 +106,8 @@ private:
     WaveCall mode_;
     IntrusivePtr<NodeExt_> runner_;
     IntrusivePtr<eng::Node> objects_;
+    IntrusivePtr<eng::Node> interface_;
+    IntrusivePtr<LootDropManager> loot_;
     std::vector<IntrusivePtr<TowerPlace>> places_;
     IntrusivePtr<TowerPlace> selected_;
     std::vector<IntrusivePtr<eng::Node>> decorations_;
