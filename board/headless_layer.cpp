@@ -29,12 +29,16 @@ HeadlessLayer::HeadlessLayer(GameBoard* board, WaveCall mode)
       objects_(eng::make<eng::Node>()),
       interface_(eng::make<eng::Node>()) {
     interface_->setName("interface");
+    // The interface is on the screen: what flies there runs its actions.
+    interface_->onEnter();
     runner_->setName("gamelayer");
     objects_->setName("objects");
     runner_->addChild(objects_.get(), 1);
 }
 
-HeadlessLayer::~HeadlessLayer() = default;
+HeadlessLayer::~HeadlessLayer() {
+    interface_->onExit();
+}
 
 void HeadlessLayer::update(float dt) {
     if (board_) board_->update(dt);

@@ -156,6 +156,7 @@ bool LootDropManager::createPicker(const eng::Vec2& point) {
     picker_->setPosition(route.main.front());
     picker_->getMover().setLocation(route.main.front());
     picker_->moveByRoute(route.main);
+    picker_->move();
     pickerFinished_ = false;
     return true;
 }

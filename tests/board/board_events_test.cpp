@@ -22,13 +22,7 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         registerBoardEvents();
-        write("ini/units/walker.xml",
-              R"(<unit type="unit" unittype="creep" velocity="100" health="10">
-            <machine_unit start_state="sleep">
-                <transitions><sleep move="move"/><sleep die="death"/><move stop="stop"/><move die="death"/>
-                    <stop move="move"/><stop die="death"/><death stop="sleep"/></transitions>
-                <params><state_death duration="0.3"/></params>
-            </machine_unit></unit>)");
+        write("ini/units/walker.xml", kWalkerUnit);
         write("ini/units/guard.xml",
               R"(<unit type="unit" unittype="tower" health="5" damage="100" radius="300">
             <machine_unit start_state="sleep">
