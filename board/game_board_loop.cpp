@@ -272,9 +272,8 @@ void GameBoard::finishGame() {
     const int health = getHealth();
     finishParams_.health = health;
     // The creeps killed on the last frames count although their death has not ended.
-    walk_.assign(dyingUnits_.begin(), dyingUnits_.end());
-    for (const IntrusivePtr<Unit>& unit : walk_) scoreUnit(unit);
-    walk_.clear();
+    const UnitList stillDying = dyingUnits_;
+    for (const IntrusivePtr<Unit>& unit : stillDying) scoreUnit(unit);
     const int stars = computeStars(health, starThresholds_);
     finishParams_.stars = stars;
 

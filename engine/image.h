@@ -23,7 +23,10 @@ struct ImageInfo {
 inline constexpr int kMaxImageSide = 16384;
 
 // Width, height and channels from the header of a PNG, JPEG, BMP, TGA or GIF file; none
-// when the bytes are not an image we can read or claim a size beyond kMaxImageSide.
+// when the bytes are not an image we can read (other formats are refused, though the
+// decoder knows some) or claim a size beyond kMaxImageSide. A JPEG
+// with a Huffman table that claims more than 256 codes is not readable: the decoder would
+// write past its tables.
 std::optional<ImageInfo> readImageInfo(std::span<const uint8_t> bytes);
 
 struct Image {

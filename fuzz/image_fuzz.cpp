@@ -8,6 +8,11 @@
 
 #include "engine/image.h"
 
+// The decoder is compiled into this target: the system's shared copy carries no coverage,
+// so a fuzzer could not steer into its branches. The engine's calls resolve to this copy.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
 namespace {
 
 // Larger claimed sizes run the same decoder code on more pixels; left out, the fuzzer's

@@ -37,7 +37,8 @@ public:
     const ParamCollection& values() const { return values_; }
 
     // Applies the entries of a configuration document (root children, then the android
-    // overrides). Unparsable text applies nothing.
+    // overrides). Unparsable text applies nothing and is logged as "ini/config.xml" with the
+    // parser's reason.
     void loadXml(std::string_view xmlText);
 
     // The defaults of every configuration key, in the order they are applied.

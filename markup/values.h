@@ -3,8 +3,9 @@
 //
 // All game data arrives as text (XML attributes, configuration and player-data values,
 // event parameters); these converters fix how each type reads and prints. Parsing never
-// fails: unreadable text gives the type's documented default. Numbers are read and printed
-// the same way under every process locale.
+// fails: unreadable text gives the type's documented default. Numbers are read (through
+// engine/number_text.h, as every number in data is) and printed the same way under every
+// process locale.
 //
 //   bool     true only for "yes", "Yes", "true", "True"; prints "yes" / "no"
 //   int      leading decimal digits after spaces and one sign; out of range saturates

@@ -48,6 +48,8 @@ struct LoadState {
     bool nestingLogged = false;
     // The files being applied, outermost first; each lives in a caller's frame.
     std::vector<std::string_view> files;
+    // What was read of their elements, in the same order.
+    std::vector<const ElementReadings*> readings;
 };
 
 LoadState loadState;
@@ -137,11 +139,18 @@ private:
     LoadScope scope_;
 };
 
-// A file being applied; its name serves the limits' log lines.
+// A file being applied; its name serves the limits' log lines, its readings the elements
+// of its document.
 class OpenFile {
 public:
-    explicit OpenFile(std::string_view path) { state().files.push_back(path); }
-    ~OpenFile() { state().files.pop_back(); }
+    OpenFile(std::string_view path, const ElementReadings* readings) {
+        state().files.push_back(path);
+        state().readings.push_back(readings);
+    }
+    ~OpenFile() {
+        state().files.pop_back();
+        state().readings.pop_back();
+    }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 };
@@ -151,7 +160,14 @@ public:
 struct ParsedFile {
     pugi::xml_document doc;
     bool ok = false;
+    std::unique_ptr<ElementReadings> readings;
 };
+
+// The readings of the innermost file being applied; an element of another document is
+// simply not found there.
+const ElementReadings* innermostReadings() {
+    return state().readings.empty() ? nullptr : state().readings.back();
+}
 
 // Parsed documents by full path. A load holds its document by a reference of its own, so
 // the cache may be dropped while a load is under way.
@@ -162,7 +178,7 @@ std::unordered_map<std::string, std::shared_ptr<const ParsedFile>>& fileCache() 
 
 // The parsed file, read and parsed once per full path; null when it is missing. A
 // malformed file is logged when it is parsed and kept as an empty document.
-std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
+std::shared_ptr<const ParsedFile> cachedNodeFile(std::string_view path) {
     auto& files = eng::FileService::instance();
     std::string full = files.fullPathFor(path);
     if (full.empty()) return nullptr;
@@ -173,6 +189,7 @@ std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
     if (!files.readText(full, text)) return nullptr;
     auto parsed = std::make_shared<ParsedFile>();
     parsed->ok = eng::parseXml(parsed->doc, text, path);
+    if (parsed->ok) parsed->readings = std::make_unique<ElementReadings>(parsed->doc, kMaxElementsPerLoad);
     return cache.emplace(std::move(full), std::move(parsed)).first->second;
 }
 
@@ -183,6 +200,10 @@ std::shared_ptr<const ParsedFile> cachedNodeFile(const std::string& path) {
 void applyMacroses(Element& element) {
     if (element.macrosApplied) return;
     element.macrosApplied = true;
+    if (element.definitions) {
+        for (const auto& [name, text] : *element.definitions) macros::set(name, text);
+        return;
+    }
     if (!element.macroses) return;
     ParamCollection definitions(element.macroses.value());
     for (const auto& [name, text] : definitions) macros::set(name, text);
@@ -194,11 +215,35 @@ std::string expanded(pugi::xml_attribute attribute) {
     return holdsMacro(value) ? macros::parse(value) : std::string(value);
 }
 
-// The template's name, taken once: whoever takes it applies it.
-std::string takeTemplate(Element& element) {
-    if (element.templateTaken) return std::string();
+// An attribute's text with its macros expanded: a view of the document's own text when it
+// holds none, as names, types and template paths nearly always do.
+class Expanded {
+public:
+    explicit Expanded(pugi::xml_attribute attribute) {
+        if (!attribute) return;
+        text_ = attribute.value();
+        if (!holdsMacro(text_)) return;
+        storage_ = macros::parse(text_);
+        text_ = storage_;
+    }
+    Expanded(const Expanded&) = delete;
+    Expanded& operator=(const Expanded&) = delete;
+
+    std::string_view view() const { return text_; }
+    std::string str() const { return std::string(text_); }
+    bool empty() const { return text_.empty(); }
+
+private:
+    std::string storage_;
+    std::string_view text_;
+};
+
+// The template attribute, taken once: whoever takes it applies it. Null when it was taken
+// already or the element names none.
+pugi::xml_attribute takeTemplate(Element& element) {
+    if (element.templateTaken) return pugi::xml_attribute();
     element.templateTaken = true;
-    return expanded(element.templatePath);
+    return element.templatePath;
 }
 
 void logUnread(pugi::xml_node element) {
@@ -217,37 +262,38 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
 
 // A template an element names; a missing one is a fault of the content, logged with the
 // element that names it.
-std::shared_ptr<const ParsedFile> templateFile(const std::string& path, pugi::xml_node element) {
+std::shared_ptr<const ParsedFile> templateFile(std::string_view path, pugi::xml_node element) {
     std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
     if (!file) {
-        log_once("template file is missing: [%s] path=[%s]", path, elementPath(element));
+        log_once("template file is missing: [%s] path=[%s]", std::string(path), elementPath(element));
         ++state().missingTemplates;
     }
     return file;
 }
 
-void applyFile(eng::Node* node, const std::string& path, const ParsedFile* file, int depth) {
+void applyFile(eng::Node* node, std::string_view path, const ParsedFile* file, int depth) {
     if (!file) return;
-    OpenFile open(path);
-    Element element(file->doc.document_element());
+    OpenFile open(path, file->readings.get());
+    Element element(file->doc.document_element(), file->readings.get());
     applyElement(node, element, depth);
 }
 
-IntrusivePtr<eng::Node> buildFromFile(const std::string& path, const ParsedFile* file, std::string_view type,
+IntrusivePtr<eng::Node> buildFromFile(std::string_view path, const ParsedFile* file, std::string_view type,
                                       int depth) {
-    OpenFile open(path);
-    Element element(file ? file->doc.document_element() : pugi::xml_node());
+    const ElementReadings* readings = file ? file->readings.get() : nullptr;
+    OpenFile open(path, readings);
+    Element element(file ? file->doc.document_element() : pugi::xml_node(), readings);
     return buildNode(element, type, depth);
 }
 
 // The node built from the element's template, null when it names none, when the file is
 // missing or when a limit refused it.
-IntrusivePtr<eng::Node> buildFromTemplate(Element& element, const std::string& kind, int depth) {
-    std::string path = takeTemplate(element);
+IntrusivePtr<eng::Node> buildFromTemplate(Element& element, std::string_view kind, int depth) {
+    Expanded path(takeTemplate(element));
     if (path.empty()) return nullptr;
-    std::shared_ptr<const ParsedFile> file = templateFile(path, element.node);
+    std::shared_ptr<const ParsedFile> file = templateFile(path.view(), element.node);
     if (!file) return nullptr;
-    return buildFromFile(path, file.get(), kind, depth + 1);
+    return buildFromFile(path.view(), file.get(), kind, depth + 1);
 }
 
 // The node an element names ("path" beats "name"), or a new one from its template or
@@ -255,25 +301,25 @@ IntrusivePtr<eng::Node> buildFromTemplate(Element& element, const std::string& k
 IntrusivePtr<eng::Node> findOrBuild(eng::Node* parent, Element& element, int depth, SiblingNames& siblings) {
     LoadScope scope;
     applyMacroses(element);
-    std::string path = expanded(element.path);
+    Expanded path(element.path);
     IntrusivePtr<eng::Node> node;
     if (!path.empty()) {
         siblings.pathFollowed();
-        node = getNodeByPath(parent, path);
+        node = getNodeByPath(parent, path.str());
     } else if (element.name && parent) {
-        std::string name = expanded(element.name);
-        if (!name.empty()) node = siblings.find(name);
+        Expanded name(element.name);
+        if (!name.empty()) node = siblings.find(name.view());
     }
     if (node) return node;  // its template, if any, is applied with the element
     if (loadStopped()) return nullptr;
 
-    std::string kind = expanded(element.type);
+    Expanded kind(element.type);
     int explained = state().refusals + state().missingTemplates;
-    node = buildFromTemplate(element, kind, depth);
-    if (!node) node = Factory::shared().build<eng::Node>(kind);
+    node = buildFromTemplate(element, kind.view(), depth);
+    if (!node) node = Factory::shared().build<eng::Node>(kind.view());
     // A template that is missing or that a limit refused was logged as such.
     if (!node && state().refusals + state().missingTemplates == explained)
-        log_once("node type is not registered: [%s] path=[%s]", kind, elementPath(element.node));
+        log_once("node type is not registered: [%s] path=[%s]", kind.str(), elementPath(element.node));
     return node;
 }
 
@@ -285,7 +331,7 @@ void loadNodeElements(eng::Node* parent, pugi::xml_node list, int depth, Add add
     SiblingNames siblings(parent);
     for (pugi::xml_node child = list.child("node"); child; child = child.next_sibling("node")) {
         if (loadStopped()) break;
-        Element element(child);
+        Element element(child, innermostReadings());
         IntrusivePtr<eng::Node> node = findOrBuild(parent, element, depth, siblings);
         if (!node) continue;
         // The node that met the limit itself was left empty: it is not added.
@@ -323,13 +369,14 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
     IntrusivePtr<eng::Node> keep(node);
 
     applyMacroses(element);
-    std::string templatePath = takeTemplate(element);
+    Expanded templatePath(takeTemplate(element));
     if (!templatePath.empty())
-        applyFile(node, templatePath, templateFile(templatePath, element.node).get(), depth + 1);
+        applyFile(node, templatePath.view(), templateFile(templatePath.view(), element.node).get(),
+                  depth + 1);
 
     NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
-    for (const Element::Property& property : element)
+    for (const PropertyAttribute& property : element)
         setPropertyOn(node, ext, property.number, property.name, property.value);
     for (pugi::xml_node child = element.node.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
@@ -341,12 +388,14 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
     ElementGuard guard;
     if (element.node && guard.refused(element.node)) return nullptr;
     applyMacroses(element);
-    std::string kind = type.empty() ? expanded(element.type) : std::string(type);
+    Expanded own(type.empty() ? element.type : pugi::xml_attribute());
+    std::string_view kind = type.empty() ? own.view() : type;
     IntrusivePtr<eng::Node> node = buildFromTemplate(element, kind, depth);
     if (!node) node = Factory::shared().build<eng::Node>(kind);
     if (!node) {
         if (!kind.empty())
-            log_once("node type is not registered: [%s] path=[%s]", kind, elementPath(element.node));
+            log_once("node type is not registered: [%s] path=[%s]", std::string(kind),
+                     elementPath(element.node));
         return nullptr;
     }
     applyElement(node.get(), element, depth);
@@ -383,7 +432,7 @@ void load(eng::Node* node, const std::string& path, int depth) {
 }
 
 void load(eng::Node* node, pugi::xml_node element, int depth) {
-    Element reading(element);
+    Element reading(element, innermostReadings());
     applyElement(node, reading, depth);
 }
 
@@ -393,12 +442,12 @@ IntrusivePtr<eng::Node> load_node(const std::string& path, const std::string& ty
 }
 
 IntrusivePtr<eng::Node> load_node(pugi::xml_node element, const std::string& type, int depth) {
-    Element reading(element);
+    Element reading(element, innermostReadings());
     return buildNode(reading, type, depth);
 }
 
 IntrusivePtr<eng::Node> getorbuild_node(eng::Node* parent, pugi::xml_node element, int depth) {
-    Element reading(element);
+    Element reading(element, innermostReadings());
     SiblingNames siblings(parent);
     return findOrBuild(parent, reading, depth, siblings);
 }
@@ -422,7 +471,7 @@ void load_scrollmenu_items(eng::Node* scrollMenu, pugi::xml_node element, int de
     for (auto child : element.children()) {
         if (child.type() != pugi::node_element) continue;
         if (loadStopped()) break;
-        Element reading(child);
+        Element reading(child, innermostReadings());
         applyMacroses(reading);
         std::string name = expanded(reading.name);
         IntrusivePtr<eng::Node> item(name.empty() ? nullptr : menu->getItemByName(name));

@@ -121,7 +121,8 @@ IntrusivePtr<eng::Node> load_node(const std::string& path, const std::string& ty
 IntrusivePtr<eng::Node> load_node(pugi::xml_node element, const std::string& type = "", int depth = 0);
 // Finds the node an element names ("path" beats "name") or creates it ("template", then
 // "type"); null when neither works. A found node keeps its parent. A node built from a
-// template has it applied already; `load_children` then applies the rest of the element.
+// template has that template applied already, so a later `load` of the same element applies
+// it again; `load_children` applies each element once.
 IntrusivePtr<eng::Node> getorbuild_node(eng::Node* parent, pugi::xml_node element, int depth);
 void load_children(eng::Node* parent, pugi::xml_node element, int depth);
 // Children of a scroll menu placed outside its clipping, and its menu items (found by

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "markup/param_collection.h"
 #include "markup/xml_loader.h"
 
 namespace xmlLoader {
@@ -19,30 +20,113 @@ bool is(std::string_view key, const char (&word)[N]) {
 void keepFirst(pugi::xml_attribute& slot, pugi::xml_attribute attribute) {
     if (!slot) slot = attribute;
 }
-}  // namespace
 
-Element::Element(pugi::xml_node element) : node(element) {
+// One pass over the element's attributes: the loader's own are kept in `own`, every other
+// one but the macro definitions and the template goes to `add` with its number.
+template <class Add>
+void readAttributes(pugi::xml_node element, LoaderAttributes& own, Add add) {
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
         std::string_view key = attribute.name();
-        if (is(key, "macroses") && !macroses) {
+        if (is(key, "macroses") && !own.macroses) {
             // Applied before anything else of the element, never as a property.
-            macroses = attribute;
+            own.macroses = attribute;
             continue;
         }
         if (is(key, "template")) {
             // Every "template" is ignored as a property; the first one is applied.
-            keepFirst(templatePath, attribute);
+            keepFirst(own.templatePath, attribute);
             continue;
         }
         if (is(key, "path"))
-            keepFirst(path, attribute);
+            keepFirst(own.path, attribute);
         else if (is(key, "name"))
-            keepFirst(name, attribute);
+            keepFirst(own.name, attribute);
         else if (is(key, "type"))
-            keepFirst(type, attribute);
-        add({strToPropertyType(key), key, attribute.value()});
+            keepFirst(own.type, attribute);
+        add(PropertyAttribute{strToPropertyType(key), key, attribute.value()});
     }
+}
+
+// Every element of the document in document order, without recursion: a document may nest
+// deeper than the stack would take.
+template <class Visit>
+void forEachElement(const pugi::xml_document& doc, Visit visit) {
+    pugi::xml_node n = doc.document_element();
+    while (n) {
+        if (n.type() == pugi::node_element) visit(n);
+        if (pugi::xml_node child = n.first_child()) {
+            n = child;
+            continue;
+        }
+        while (n && !n.next_sibling()) n = n.parent();
+        if (n) n = n.next_sibling();
+    }
+}
+}  // namespace
+
+ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElements)
+    : tableGeneration_(propertyTableGeneration()) {
+    size_t elements = 0;
+    forEachElement(doc, [&](pugi::xml_node) { ++elements; });
+    if (elements > maxElements) return;
+    readings_.reserve(elements);
+    forEachElement(doc, [&](pugi::xml_node element) {
+        Reading reading;
+        reading.first = uint32_t(properties_.size());
+        readAttributes(element, reading.attributes,
+                       [&](const PropertyAttribute& p) { properties_.push_back(p); });
+        reading.count = uint32_t(properties_.size()) - reading.first;
+        if (reading.attributes.macroses && !holdsMacro(reading.attributes.macroses.value())) {
+            for (const auto& [name, text] : ParamCollection(reading.attributes.macroses.value()))
+                reading.definitions.emplace_back(name, text);
+            reading.definitionsRead = true;
+        }
+        readings_.push_back(std::move(reading));
+    });
+    size_t capacity = 16;
+    while (capacity < readings_.size() * 2) capacity *= 2;
+    slots_.assign(capacity, {nullptr, 0});
+    uint32_t index = 0;
+    forEachElement(doc, [&](pugi::xml_node element) {
+        const void* key = element.internal_object();
+        slots_[slotOf(key)] = {key, index++};
+    });
+}
+
+size_t ElementReadings::slotOf(const void* key) const {
+    // Nodes are aligned: the low bits say nothing.
+    size_t mask = slots_.size() - 1;
+    uint64_t bits = uint64_t(reinterpret_cast<uintptr_t>(key)) >> 4;
+    size_t i = size_t((bits * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots_[i].first && slots_[i].first != key) i = (i + 1) & mask;
+    return i;
+}
+
+const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element) const {
+    if (slots_.empty() || tableGeneration_ != propertyTableGeneration() || !element) return nullptr;
+    const auto& slot = slots_[slotOf(element.internal_object())];
+    return slot.first ? &readings_[slot.second] : nullptr;
+}
+
+Element::Element(pugi::xml_node element, const ElementReadings* readings) : node(element) {
+    if (const ElementReadings::Reading* reading = readings ? readings->find(element) : nullptr) {
+        static_cast<LoaderAttributes&>(*this) = reading->attributes;
+        if (reading->definitionsRead) definitions = &reading->definitions;
+        properties_ = readings->properties() + reading->first;
+        count_ = reading->count;
+        return;
+    }
+    readAttributes(element, *this, [&](const PropertyAttribute& property) {
+        if (count_ < kInline) {
+            inline_[count_++] = property;
+            return;
+        }
+        if (count_ == kInline) more_.assign(inline_.begin(), inline_.end());
+        more_.push_back(property);
+        ++count_;
+    });
+    properties_ = count_ <= kInline ? inline_.data() : more_.data();
 }
 
 NodeExt* nodeExtOf(eng::Node* node) {
@@ -63,16 +147,6 @@ NodeExt* nodeExtOf(eng::Node* node) {
     known[next++ % known.size()] = {type, ext != nullptr,
                                     ext ? reinterpret_cast<char*>(ext) - reinterpret_cast<char*>(node) : 0};
     return ext;
-}
-
-void Element::add(const Property& property) {
-    if (count_ < kInline) {
-        inline_[count_++] = property;
-        return;
-    }
-    if (count_ == kInline) more_.assign(inline_.begin(), inline_.end());
-    more_.push_back(property);
-    ++count_;
 }
 
 }  // namespace xmlLoader

@@ -465,8 +465,17 @@ bool applyKindProperty(eng::Node* node, int number, const std::string& value, co
 
 }  // namespace
 
+namespace {
+int tableChanges = 0;
+}  // namespace
+
+int propertyTableGeneration() {
+    return tableChanges;
+}
+
 void bookProperty(const std::string& name, int number) {
     table().add(name, number);
+    ++tableChanges;
 }
 
 int strToPropertyType(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/board/allocation_count.h"
 #include "board/game_board.h"
 #include "engine/service.h"
 #include "markup/random.h"
@@ -31,6 +32,10 @@ void operator delete(void* p) noexcept {
 }
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
+}
+
+long allocationCount() {
+    return allocations;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "engine/clock.h"
 #include "markup/user_data.h"
@@ -120,6 +121,41 @@ protected:
 };
 
 }  // namespace
+
+// A unit that counts its updates and may put a new unit on the board from its own update.
+class SpawningUnit : public Unit {
+public:
+    static IntrusivePtr<SpawningUnit> make(GameBoard* board) {
+        IntrusivePtr<SpawningUnit> unit = IntrusivePtr<SpawningUnit>::adopt(new SpawningUnit());
+        unit->init(board, "ini/units", "guard.xml");
+        return unit;
+    }
+    void update(float dt) override {
+        ++updates;
+        Unit::update(dt);
+        if (spawn) static_cast<GameBoard*>(gameBoard_)->addUnit(std::exchange(spawn, nullptr));
+    }
+    int updates = 0;
+    IntrusivePtr<Unit> spawn;
+};
+
+TEST_F(BoardLoopTest, AUnitMadeDuringTheWalkJoinsItsPartyAtTheEndAndWaitsForTheNextFrame) {
+    RecordingBoard& b = play(level(R"(healths="20")", ""));
+    auto spawner = SpawningUnit::make(board.get());
+    auto other = SpawningUnit::make(board.get());
+    auto child = SpawningUnit::make(board.get());
+    spawner->spawn = child;
+    b.addUnit(spawner);
+    b.addUnit(other);
+    b.update(0.1f);
+    const auto& party = b.getParty(GameBoard::kPartyDefenders);
+    ASSERT_EQ(party.size(), 3u);
+    EXPECT_EQ(party[2], child);
+    EXPECT_EQ(child->updates, 0);
+    EXPECT_EQ(other->updates, 1);
+    b.update(0.1f);
+    EXPECT_EQ(child->updates, 1);
+}
 
 TEST(BoardStars, TheLastSatisfiedThresholdWinsAndADefeatEarnsNone) {
     struct Case {

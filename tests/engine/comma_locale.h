@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 extern char** environ;
 
 namespace eng::test {
@@ -55,7 +59,21 @@ private:
                                                  "ru_RU.UTF-8", "nl_NL.UTF-8", "de_DE",       "fr_FR"};
     static constexpr const char* kCompiled = "de_DE.UTF-8";
 
+    // The C library keeps a locale it has loaded, with the search path it was found on, for
+    // the rest of the process: that memory is no leak of the code under test.
+    struct KeptByTheCLibrary {
+#if defined(__SANITIZE_ADDRESS__)
+        KeptByTheCLibrary() {
+            __lsan_disable();
+        }
+        ~KeptByTheCLibrary() {
+            __lsan_enable();
+        }
+#endif
+    };
+
     bool use(const char* name) {
+        [[maybe_unused]] KeptByTheCLibrary kept;
         if (!std::setlocale(LC_ALL, name)) return false;
         const std::lconv* conventions = std::localeconv();
         if (!conventions || std::string(conventions->decimal_point) != ",") return false;

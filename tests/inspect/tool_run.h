@@ -1,5 +1,5 @@
 #pragma once
-// Runs redoubt-inspect as a content author does and collects what it prints.
+// Runs a command-line tool as a content author does and collects what it prints.
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -22,10 +22,10 @@ inline std::string quoted(const std::string& arg) {
     return q + "'";
 }
 
-inline ToolRun inspect(const std::vector<std::string>& args) {
-    std::string command = quoted(REDOUBT_INSPECT);
+inline ToolRun runTool(const std::string& program, const std::vector<std::string>& args) {
+    std::string command = quoted(program);
     for (const auto& a : args) command += " " + quoted(a);
-    char errPath[] = "/tmp/redoubt-inspect-err-XXXXXX";
+    char errPath[] = "/tmp/redoubt-tool-err-XXXXXX";
     int errFile = ::mkstemp(errPath);
     if (errFile >= 0) ::close(errFile);
     command += errFile >= 0 ? " 2>" + quoted(errPath) : std::string(" 2>/dev/null");
@@ -47,3 +47,9 @@ inline ToolRun inspect(const std::vector<std::string>& args) {
     }
     return run;
 }
+
+#ifdef REDOUBT_INSPECT
+inline ToolRun inspect(const std::vector<std::string>& args) {
+    return runTool(REDOUBT_INSPECT, args);
+}
+#endif

@@ -13,13 +13,16 @@ TEST_F(LoaderTest, OneParsedTemplateServesEveryCardAndEveryLoad) {
         <node template="tpl/card.xml" name="third" macroses="index:3"><children>
             <node name="caption" tag="30"/>
         </children></node>
+        <node template="tpl/card.xml" name="fourth" macroses="index:##base##"/>
     </children></s>)");
     for (int load = 0; load < 2; ++load) {
+        // A definition that holds a macro takes the macros of each load.
+        macros::set("base", load == 0 ? "40" : "41");
         auto screen = xmlLoader::load_node("screen.xml");
         ASSERT_TRUE(screen);
-        ASSERT_EQ(childNames(screen.get()), (std::vector<std::string>{"first", "second", "third"}));
-        int tags[] = {1, 2, 30};
-        for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(childNames(screen.get()), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+        int tags[] = {1, 2, 30, 40 + load};
+        for (int i = 0; i < 4; ++i) {
             eng::Node* card = screen->getChildren()[size_t(i)].get();
             EXPECT_EQ(childNames(card), (std::vector<std::string>{"caption", "price"})) << load << " " << i;
             EXPECT_EQ(card->getContentSize(), eng::Size(20, 10));
@@ -95,6 +98,26 @@ TEST_F(LoaderTest, NamedElementsFindTheirNodesAmongThousandsOfSiblings) {
     EXPECT_EQ(c20->getName(), "reached");
     EXPECT_EQ(c20->getTag(), 4);
     EXPECT_EQ(parent->getChildByName("c1999")->getTag(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoaderTest, APropertyBookedAfterAFileWasReadReachesItsElementsByNumber) {
+    write("screen.xml", R"(<s type="screen" volley="5"/>)");
+    auto before = xmlLoader::load_node("screen.xml");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(logged("property with name[0] not dispathed"), 1);
+
+    // The file stays parsed; its attribute names are resolved again with the new table.
+    xmlLoader::bookProperty("volley", xmlLoader::kUserProperty + 7);
+    resetLogOnce();
+    eng::Platform::instance().clearLog();
+    auto after = xmlLoader::load_node("screen.xml");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(logged("property with name["), 0);
+    EXPECT_EQ(dynamic_cast<RecordingScreen*>(after.get())->received, std::vector<std::string>{"volley=5"});
 }
 
 }  // namespace

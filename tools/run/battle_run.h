@@ -1,0 +1,78 @@
+#pragma once
+// One battle played headless from start to end: the board on a headless layer, a fixed frame
+// time, the player's commands at their game times, and the report at the end.
+//
+// A frame is the board and its wave icons (`HeadlessLayer::update`), then the scheduler and
+// the action manager with the same dt, as the battle layer steps them. Frames cost no clock
+// time: the runner installs a manual clock that moves by dt between frames, so the board's
+// load adaptation sees every frame as instant and a battle does not depend on the machine's
+// speed. With `realClock` the system clock stays and frames take what they take.
+#include <memory>
+#include <string>
+
+#include "board/game_board.h"
+#include "board/headless_layer.h"
+#include "engine/clock.h"
+#include "tools/run/battle_commands.h"
+#include "tools/run/battle_report.h"
+#include "tools/run/run_options.h"
+
+// The board of a run: counts the creeps that reach the end of their route, which take lives.
+class RunBoard : public GameBoard {
+public:
+    void subHealth(int lives) override;
+    int getArrivals() const { return arrivals_; }
+
+private:
+    int arrivals_ = 0;
+};
+
+// The layer of a run: counts the creeps the board creates.
+class RunLayer : public HeadlessLayer {
+public:
+    using HeadlessLayer::HeadlessLayer;
+    void onCreateUnit(Unit* unit) override;
+    int getCreepsSpawned() const { return creepsSpawned_; }
+
+private:
+    int creepsSpawned_ = 0;
+};
+
+class BattleRun {
+public:
+    // Installs the run's clock (a manual one unless `options.realClock`); the engine must be
+    // launched (`launchHeadless`) before `load`. The system clock comes back at the end.
+    BattleRun(const RunOptions& options, CommandFile commands);
+    ~BattleRun();
+
+    // Loads the level; false, with `error` set, when it does not load.
+    bool load(std::string& error);
+    // Plays until the game finishes or the time limit passes; refused commands are printed on
+    // standard error as they come up.
+    BattleReport play();
+
+    // The report of the battle as it stands, its hash included (what a replay's trail compares).
+    BattleReport report() const;
+
+    RunBoard& board() { return *board_; }
+    RunLayer& layer() { return *layer_; }
+
+private:
+    void frame(float dt);
+    void runDueCommands();
+    // Carries out one command; false with `reason` set when it cannot be.
+    bool execute(const BattleCommand& command, std::string& reason);
+    void refuse(const BattleCommand& command, const std::string& reason);
+
+    RunOptions options_;
+    eng::ManualClock* clock_ = nullptr;  // owned by the engine while installed
+    CommandFile commands_;
+    size_t nextCommand_ = 0;
+    IntrusivePtr<RunBoard> board_;
+    std::unique_ptr<RunLayer> layer_;
+    float dt_;
+    double time_ = 0;
+    double segmentStart_ = 0;     // the game time at the last change of the frame time
+    uint64_t segmentFrames_ = 0;  // frames since then
+    uint64_t frames_ = 0;
+};
