@@ -79,8 +79,8 @@ BattleReport BattleRun::play() {
 }
 
 void BattleRun::frame(float dt) {
+    // The layer's frame runs the board, the loot and the engine's scheduler and actions.
     layer_->update(dt);
-    eng::Director::instance().scheduler().update(dt);
     ++frames_;
     // Game time is counted in frames of the current frame time, not summed frame by frame: a
     // tiny frame time added to a large sum would vanish in rounding and the battle never end.
