@@ -221,3 +221,24 @@ TEST_F(HeadlessRun, RunsWithoutAWritableFolderLeaveNoProgressBehind) {
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
+
+// Level 0's tower kills four creeps; before the loot tutorial every death leaves loot.
+TEST_F(HeadlessRun, LootCountsAreReportedAndRepeatByteForByte) {
+    ToolRun first = run({"0"}), second = run({"0"});
+    EXPECT_EQ(first.out, second.out);
+    auto doc = json(first);
+    EXPECT_EQ(doc["lootDropped"].GetInt(), 4);
+    EXPECT_EQ(doc["lootCollected"].GetInt(), 0);
+}
+
+TEST_F(HeadlessRun, ABonusItemIsPlacedNearARouteAndRefusedFarFromIt) {
+    ToolRun r = run({"--waves", "manual", "--max-time", "2", "--commands",
+                     commandFile("1 bonus mine 500 330\n1 bonus mine 500 400\n1 bonus mine 500 x\n"), "0"});
+    EXPECT_EQ(refusals(r), (std::vector<std::string>{
+                               "line 2 (1 bonus mine 500 400): no route for mine lies within the distance to "
+                               "road of 500 400",
+                               "line 3 (1 bonus mine 500 x): the point 500 x is not two numbers",
+                           }));
+    ToolRun plain = run({"--waves", "manual", "--max-time", "2", "0"});
+    EXPECT_STRNE(json(r)["stateHash"].GetString(), json(plain)["stateHash"].GetString());
+}

@@ -126,6 +126,18 @@ bool BattleRun::execute(const BattleCommand& command, std::string& reason) {
             segmentFrames_ = 0;
             return true;
         }
+        case BattleCommand::Verb::kBonus: {
+            auto x = readStrictReal(command.args[1]);
+            auto y = readStrictReal(command.args[2]);
+            if (!x || !y) {
+                reason = "the point " + command.args[1] + " " + command.args[2] + " is not two numbers";
+                return false;
+            }
+            if (board_->createBonusItem(eng::Vec2(float(*x), float(*y)), command.args[0])) return true;
+            reason = "no route for " + command.args[0] + " lies within the distance to road of " +
+                     command.args[1] + " " + command.args[2];
+            return false;
+        }
         default:
             reason = std::string(verbName(command.verb)) + " is not available yet in headless battles";
             return false;
@@ -159,6 +171,10 @@ BattleReport BattleRun::report() const {
     r.frames = frames_;
     r.creepsSpawned = layer_->getCreepsSpawned();
     r.creepsArrived = board_->getArrivals();
+    if (const LootDropManager* loot = layer_->getLootDropManager()) {
+        r.lootDropped = loot->getDroppedCount();
+        r.lootCollected = loot->getCollectedCount();
+    }
     for (const IntrusivePtr<Unit>& unit : board.getParty(GameBoard::kPartyDefenders)) {
         if (unit->getType() != kUnitTypeTower) continue;
         r.towers.push_back(

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "board/board_registration.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "markup/config.h"
@@ -56,6 +57,7 @@ void launchHeadless(const LaunchSettings& s) {
     if (!s.user.empty()) user.save();
     defineContentMacros();
     Factory::shared().bookPointer<Unit, &makePlainUnit>("unit");
+    registerBoardEvents();
 }
 
 TemporaryFolder::TemporaryFolder() {
