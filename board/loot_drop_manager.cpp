@@ -45,7 +45,7 @@ IntrusivePtr<Loot> Loot::create(IntrusivePtr<Award> award, const std::string& co
 // --- LootPicker
 
 void LootPicker::on_movefinish() {
-    Unit::on_movefinish();
+    UnitUnstoppable::on_movefinish();
     if (manager_) manager_->onPickerMoveFinish();
 }
 

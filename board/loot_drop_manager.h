@@ -19,6 +19,7 @@
 #include "markup/intrusive_ptr.h"
 #include "markup/node_ext.h"
 #include "units/unit.h"
+#include "units/unit_unstoppable.h"
 
 class Award;
 class GameBoard;
@@ -33,7 +34,8 @@ public:
     IntrusivePtr<Award> award;
 };
 
-class LootPicker : public Unit {
+// An unstoppable unit: nothing on the way holds it up.
+class LootPicker : public UnitUnstoppable {
 public:
     void setManager(LootDropManager* manager) { manager_ = manager; }
     void on_movefinish() override;

@@ -4,6 +4,7 @@
 
 #include "board/bonus_items_storage.h"
 #include "tests/board/board_fixture.h"
+#include "units/unit_desant.h"
 
 namespace {
 
@@ -96,6 +97,9 @@ TEST_F(BonusItemsTest, AnItemIsPlacedOnlyWithinTheDistanceToARouteOfItsLayer) {
         EXPECT_EQ(item->getMover().getPosition(), c.point);
         EXPECT_EQ(b.getParty(GameBoard::kPartyDefenders).back(), item);
     }
+    // A paratrooper item lands as a paratrooper unit.
+    write("ini/units/squad.xml", R"(<unit type="unit" unittype="desant" unitlayer="earth" health="1"/>)");
+    EXPECT_TRUE(dynamic_cast<UnitDesant*>(b.createBonusItem({500, 0}, "squad").get()));
 }
 
 }  // namespace
