@@ -214,6 +214,13 @@ TEST_F(BoardEventsTest, RateTowersChangesTheReadyFireDelayOfTheOtherTowersInRang
         for (Unit* unit : {owner.get(), inRange.get(), outOfRange.get(), creep.get()})
             unit->setPosition(5000, 5000);
     }
+    // Divided by a rate of 0 the delay would be endless: the tower keeps its own.
+    IntrusivePtr<Unit> owner = tower({500, 900});
+    IntrusivePtr<Unit> other = tower({550, 900});
+    other->setReadyFireDelay(0.8f);
+    event("ratetowers", {{"property", "rate"}, {"rate", "0"}, {"radius", "100"}, {"inverted", "true"}})
+        ->execute(owner.get());
+    EXPECT_FLOAT_EQ(other->getReadyFireDelay(), 0.8f);
 }
 
 class HeroBoard : public GameBoard {
