@@ -36,6 +36,7 @@
 #include "units/triple_route.h"
 #include "units/unit_board.h"
 
+class Hero;
 class Unit;
 
 // True when any unit of the list is a creep.
@@ -107,6 +108,7 @@ public:
     // Hands each side its targets, at most once per refresh interval; the rest of the
     // timer carries over to the next refresh.
     void refreshTargetsForTowers(float dt);
+    // Counts down the timed skill units; one whose time is up leaves the board.
     void updateSkills(float dt);
     // Ends the game once: stops every unit, rates the result, writes and reports it.
     void finishGame();
@@ -203,9 +205,6 @@ public:
     IntrusivePtr<Unit> createBonusItem(const eng::Vec2& point, const std::string& name);
 
     // --- hooks filled by later parts of the battle and by the duel
-    virtual void createHeroes() {}
-    virtual void moveHero(Unit* hero, const eng::Vec2& point) {}
-    const UnitList& getHeroes() const { return heroes_; }
     void addHero(const IntrusivePtr<Unit>& hero) { heroes_.push_back(hero); }
     virtual void onConnectionChanged(bool connected) {}
     // True for the duel's board of the opponent, whose tower places show their opponent look.
@@ -236,6 +235,20 @@ public:
     const TargetRules& getTargetRules() const { return targetRules_; }
     bool checkPointOnRoute(const eng::Vec2& point, float maxDistance, int layer) const override;
     void shake(float intensity) override;
+
+    // --- heroes (game_board_heroes.cpp)
+    // The selected heroes around the "base_point" decoration nearest to an earth lane (20
+    // apart when there are several); none without such a decoration. The layer hears of
+    // each, then the level's event "oncreateheroes" runs.
+    virtual void createHeroes();
+    // Hero `index` (0 for "hero1") from its definition in the hero folder, with the slot
+    // levels given (the stored ones when empty) at `level` (-1: its experience's level),
+    // placed at the point and on the board; null, logged, when its file gives no hero.
+    IntrusivePtr<Hero> createHero(int index, const eng::Vec2& point, int level,
+                                  const std::vector<unsigned>& skillLevels);
+    // The hero sets off toward the point along the lanes; other units stay.
+    virtual void moveHero(Unit* hero, const eng::Vec2& point);
+    const UnitList& getHeroes() const { return heroes_; }
 
     // --- skills and special units (game_board_skills.cpp)
     using SkillUnits = std::vector<std::pair<IntrusivePtr<Unit>, float>>;
@@ -269,6 +282,10 @@ private:
     };
     static ModeSections sectionsFor(GameMode mode);
     void placeUnit(const IntrusivePtr<Unit>& creep);
+    // Towers: takes the battle gold when it covers the cost; false (nothing taken) when not.
+    bool spendGold(int cost, const std::string& reason);
+    void refundTower(const std::string& name, int level, int cost);
+    void sendTowerEvent(const char* event, Unit* tower);
     // Back from the dying list into its party; a creep walks on.
     void revive(const IntrusivePtr<Unit>& unit);
     // Adds a dying creep's points to the score, once per creep.
@@ -276,9 +293,6 @@ private:
     void dropTargetsOn(const Unit* unit, bool wholeList);
     // The battle gold counter, as the analytics report reads it.
     int levelGold() const;
-    // Towers: takes the battle gold when it covers the cost; false (nothing taken) when not.
-    bool spendGold(int cost, const std::string& reason);
-    void sendTowerEvent(const char* event, Unit* tower);
     // Drops the unit from every unit's targets, so nobody keeps shooting a tower gone.
     void forgetTarget(Unit* gone);
 
@@ -314,10 +328,10 @@ private:
     float targetRefreshTimer_ = 0;
     float targetRefreshInterval_ = 0.1f;
     std::vector<std::string> excluded_;
-    UnitList walk_;  // scratch copy of the list being walked in `update`
+    UnitList walk_;                         // scratch copy of the list being walked in `update`
+    std::map<int, int> towerPlaceIndices_;  // tower id -> level-file number of its place
     // Scratch lists of the death dispatch, kept so a frame allocates nothing.
     UnitList killed_, arrived_, revived_;
     // Creeps (by id, never reused) whose kill gold was paid, and whose points were scored.
     std::unordered_set<int> paidKills_, scoredKills_, countedKills_;
-    std::map<int, int> towerPlaceIndices_;  // tower id -> level-file number of its place
 };

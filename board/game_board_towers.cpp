@@ -51,6 +51,15 @@ bool GameBoard::spendGold(int cost, const std::string& reason) {
     return true;
 }
 
+void GameBoard::refundTower(const std::string& name, int level, int cost) {
+    // The price was taken for a level whose file builds no unit: it goes back (nothing when
+    // nothing was paid), and the place or the old tower stays as it was.
+    log_once("tower %s: %s builds no unit; the price of %d is refunded", name, towerFile(name, level), cost);
+    if (cost <= 0) return;
+    ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, cost, false);
+    finishParams_.goldInTowers -= cost;
+}
+
 IntrusivePtr<Unit> GameBoard::buildTower(const std::string& name, int level, Unit* previous) {
     loadInGameResources(name + intToStr(level));
     macros::set("unit_name", name);
@@ -98,12 +107,7 @@ IntrusivePtr<Unit> GameBoard::createTower(const std::string& name, TowerPlace* p
     }
     IntrusivePtr<Unit> tower = buildTower(name, 1, nullptr);
     if (!tower) {
-        // The price was taken for a tower that cannot be made: it goes back.
-        log_once("tower %s: %s builds no unit; the price is refunded", name, towerFile(name, 1));
-        if (pay) {
-            ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, cost, false);
-            finishParams_.goldInTowers -= cost;
-        }
+        refundTower(name, 1, cost);
         return nullptr;
     }
     tower->setPosition(place->getPosition());
@@ -137,12 +141,7 @@ IntrusivePtr<Unit> GameBoard::upgradeTower(IntrusivePtr<Unit> tower, bool ignore
     }
     IntrusivePtr<Unit> next = buildTower(name, int(level) + 1, tower.get());
     if (!next) {
-        log_once("tower %s: %s builds no unit; the upgrade is refunded", name,
-                 towerFile(name, int(level) + 1));
-        if (pay) {
-            ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, cost, false);
-            finishParams_.goldInTowers -= cost;
-        }
+        refundTower(name, int(level) + 1, cost);
         return nullptr;
     }
     next->setLevel(level + 1);
@@ -154,7 +153,9 @@ IntrusivePtr<Unit> GameBoard::upgradeTower(IntrusivePtr<Unit> tower, bool ignore
     // the interface between frames, so the list is not being walked.
     eraseUnit(defenders, tower.get());
     defenders.push_back(next);
-    forgetTarget(tower.get());
+    // Nobody keeps shooting the replaced tower, as nobody shoots a removed creep.
+    dropTargetsOn(tower.get(), false);
+    dropTargetsOn(tower.get(), true);
     if (gameLayer_) {
         gameLayer_->removeObject(tower.get());
         gameLayer_->addObject(next.get(), kUpgradedTowerZOrder);
@@ -178,7 +179,9 @@ void GameBoard::removeTower(IntrusivePtr<Unit> tower, bool sell, bool fromDyingU
         towerPlaceIndices_.erase(index);
     }
     if (gameLayer_) gameLayer_->addTowerPlace(def);
-    forgetTarget(tower.get());
+    // A sold tower leaves every target list (a creep shooting towers kept shooting it).
+    dropTargetsOn(tower.get(), false);
+    dropTargetsOn(tower.get(), true);
     tower->stopAllLoopedSounds();
     if (gameLayer_) gameLayer_->removeObject(tower.get());
     if (!sell) return;
@@ -224,22 +227,6 @@ int GameBoard::getTowerPlaceIndex(const Unit* tower) const {
     if (!tower) return -1;
     auto it = towerPlaceIndices_.find(tower->getId());
     return it == towerPlaceIndices_.end() ? -1 : it->second;
-}
-
-void GameBoard::forgetTarget(Unit* gone) {
-    auto forget = [gone](const UnitList& list) {
-        for (const IntrusivePtr<Unit>& unit : list) {
-            const Unit::Targets& targets = unit->targets();
-            if (unit->get_target() != gone && !containsUnit(targets, gone)) continue;
-            Unit::Targets kept;
-            for (const IntrusivePtr<Unit>& target : targets)
-                if (target.get() != gone) kept.push_back(target);
-            unit->capture_targets(kept);
-        }
-    };
-    for (auto& [party, list] : parties_) forget(list);
-    for (auto& [party, list] : pendingUnits_) forget(list);
-    forget(dyingUnits_);
 }
 
 void GameBoard::sendTowerEvent(const char* event, Unit* tower) {

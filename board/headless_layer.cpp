@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/game_board.h"
+#include "board/score_counter.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/image.h"
@@ -81,7 +82,10 @@ bool HeadlessLayer::callWave() {
 }
 
 void HeadlessLayer::startWave(const Icon& icon) {
-    earlyCallGold_ += earlyCallBonus(earlyCallBonusMaximum_, icon.clock.getElapsed(), icon.clock.getTotal());
+    unsigned bonus = earlyCallBonus(earlyCallBonusMaximum_, icon.clock.getElapsed(), icon.clock.getTotal());
+    // The bonus is battle gold, as the display pays it.
+    if (bonus > 0) ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, int(bonus), false);
+    earlyCallGold_ += bonus;
     icons_.clear();
     if (board_) board_->resumeWaves();
 }

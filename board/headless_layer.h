@@ -12,7 +12,7 @@
 // Wave icons are called as the head-up display would (`kTimer`: each icon's countdown runs
 // and calls the wave when full; an icon without countdown, the first wave's, is called at
 // once, as a player does), at once (`kNow`), or only by `callWave` (`kManual`). Every call
-// pays the early-call bonus the display would pay; the layer adds it up.
+// pays the early-call bonus the display would pay, as battle gold; the layer also adds it up.
 #include <string>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "board/board_reports.h"
 #include "board/game_board.h"
 #include "board/headless_layer.h"
+#include "engine/file_service.h"
 #include "markup/config.h"
 #include "markup/random.h"
 #include "markup/user_data.h"
@@ -54,6 +55,7 @@ protected:
         std::filesystem::copy(
             std::filesystem::path(REDOUBT_SOURCE_DIR) / "tests/board/data", root,
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        useOwnFolders();
         Factory::shared().bookPointer<Unit, &makePlainUnit>("unit");
         Config::shared().set("isometricValue", "1");
         seedRandom(1);
@@ -68,6 +70,12 @@ protected:
         NodeExtTest::TearDown();
     }
 
+    // The test's own content and player data (the board saves money to player data), again
+    // after a process reset.
+    void useOwnFolders() {
+        eng::FileService::instance().setResourceRoot(root.string());
+        eng::FileService::instance().setWritablePath((root / "write").string() + "/");
+    }
     // A board on a headless layer, loaded with level `index` in `mode`.
     GameBoard& load(int index = 0, GameMode mode = kGameModeNormal,
                     HeadlessLayer::WaveCall call = HeadlessLayer::WaveCall::kNow) {

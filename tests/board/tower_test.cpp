@@ -25,13 +25,19 @@ protected:
             <tower name="gun"><cost value="100,80,120"/><sell value="0.5"/></tower>
             <tower name="pebble"><cost value="70"/><sell value="0.5"/></tower>
             <tower name="lamp"><cost value="75"/><sell value="0.5"/></tower>
-            <tower name="broken"><cost value="50"/><sell value="0.5"/></tower></towers>)");
+            <tower name="broken"><cost value="50"/><sell value="0.5"/></tower>
+            <tower name="half"><cost value="10,10"/><sell value="0.5"/></tower></towers>)");
         // The files do not name their units: the board names them.
         for (int level = 1; level <= 3; ++level)
             write("ini/units/gun" + std::to_string(level) + ".xml",
-                  R"(<unit type="unit" unittype="tower" maxlevel="3" health="5"/>)");
+                  R"(<unit type="unit" unittype="tower" maxlevel="3" health="5">
+                <machine_unit start_state="sleep">
+                    <transitions><sleep die="death"/><death stop="sleep"/></transitions>
+                    <params><state_death duration="0.3"/></params>
+                </machine_unit></unit>)");
         write("ini/units/pebble1.xml", R"(<unit type="unit" unittype="tower" maxlevel="1"/>)");
         write("ini/units/lamp1.xml", R"(<unit type="unit" unittype="tower" maxlevel="1"/>)");
+        write("ini/units/half1.xml", R"(<unit type="unit" unittype="tower" maxlevel="2"/>)");
         for (const char* sound : {"towerbuy", "towerbuycancel", "towerupgrade", "towerplaceactivate"}) {
             write(std::string("sounds/") + sound + ".ogg", "x");
             macros::set(std::string("sound_") + sound, std::string("sounds/") + sound + ".ogg");
@@ -223,8 +229,9 @@ TEST_F(TowerTest, ATowerGoneIsInNoTargetList) {
     creep->capture_targets({sold, upgraded});
     ASSERT_EQ(creep->get_target(), sold.get());
     board->removeTower(sold, true, false);
-    EXPECT_EQ(creep->targets(), Unit::Targets{upgraded});
-    EXPECT_EQ(creep->get_target(), upgraded.get());
+    EXPECT_TRUE(creep->targets().empty()) << "the next refresh hands out targets again";
+    EXPECT_EQ(creep->get_target(), nullptr);
+    creep->capture_targets({upgraded});
     ASSERT_TRUE(board->upgradeTower(upgraded, false, true));
     EXPECT_TRUE(creep->targets().empty());
     EXPECT_EQ(creep->get_target(), nullptr);
@@ -238,4 +245,28 @@ TEST_F(TowerTest, ATowerFileThatBuildsNoUnitRefundsThePrice) {
     EXPECT_NE(place(0), nullptr);
     EXPECT_EQ(logged("broken1.xml builds no unit"), 1);
     EXPECT_TRUE(board->getParty(GameBoard::kPartyDefenders).empty());
+
+    // Level 2 of the half tower has a price and no file.
+    IntrusivePtr<Unit> tower = build("half", 0);
+    ASSERT_TRUE(tower);
+    EXPECT_FALSE(board->upgradeTower(tower, true, true));
+    EXPECT_EQ(gold(), 490);
+    EXPECT_EQ(goldInTowers(), 10);
+    EXPECT_EQ(board->getParty(GameBoard::kPartyDefenders), GameBoard::UnitList{tower})
+        << "the old tower stays";
+}
+
+TEST_F(TowerTest, ATowerDestroyedInBattleGivesItsPlaceBackUnpaid) {
+    loadTowers();
+    IntrusivePtr<Unit> tower = build("gun", 1);
+    ASSERT_TRUE(tower);
+    tower->setCurrentHealth(0);
+    for (int i = 0; i < 100 && (!board->getDyingUnits().empty() || place(1) == nullptr); ++i)
+        layer->update(0.1f);
+    EXPECT_TRUE(board->getDyingUnits().empty());
+    EXPECT_TRUE(board->getParty(GameBoard::kPartyDefenders).empty());
+    ASSERT_NE(place(1), nullptr);
+    EXPECT_TRUE(place(1)->getActive());
+    EXPECT_EQ(gold(), 400);
+    EXPECT_EQ(goldInTowers(), 100);
 }

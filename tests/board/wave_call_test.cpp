@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/score_counter.h"
 #include "tests/board/board_fixture.h"
 
 namespace {
@@ -79,6 +80,7 @@ TEST_F(BoardTest, AnIconWaitingOnAnEmptyMapKeepsItsBonus) {
     ASSERT_TRUE(layer->callWave());
     // The countdown stood at its 2 s threshold (plus the frame): 50 x (1 - 2.1 / 4).
     EXPECT_EQ(layer->getEarlyCallGold(), 23u);
+    EXPECT_EQ(ScoreCounter::shared().getMoney(ScoreCounter::kBattleGold), 23) << "paid as battle gold";
 }
 
 }  // namespace
