@@ -63,10 +63,10 @@ public:
     void setAutoPlayed(bool on) { autoPlayed_ = on; }
     bool isAutoPlayed() const { return autoPlayed_; }
     const std::map<std::string, SkillParams::Params>& getSkillParams() const { return skillParams_; }
-    float getDistanceToRoad() const { return distanceToRoad_; }
+    float getDistanceToRoad() const override { return distanceToRoad_; }
     bool getWaitAfterLose() const { return waitAfterLose_; }
     void setWaitAfterLose(bool wait) override { waitAfterLose_ = wait; }
-    virtual const std::vector<TripleRoute>& getCreepsRoutes() const { return creepsRoutes_; }
+    const std::vector<TripleRoute>& getCreepsRoutes() const override { return creepsRoutes_; }
     virtual void setCreepsRoutes(const std::vector<TripleRoute>& routes) { creepsRoutes_ = routes; }
 
     // --- loading
@@ -217,7 +217,6 @@ public:
     void checkDefaultBonusesItems() {}
 
     // --- UnitBoard
-    bool updateUnitSkills(Unit* unit, float dt) override { return false; }
     void onDamage(Unit* attacker, Unit* target, float damage) override {}
     // A creep's first death counts one kill.
     void onKill(Unit* attacker, Unit* target) override;
@@ -231,12 +230,27 @@ public:
     void removeBullet(Unit* bullet) override;
     // The rules of who may attack whom on this map (units/target_rules.h).
     const TargetRules& getTargetRules() const { return targetRules_; }
-    IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2& point, float lifetime,
-                                             int count) override {
-        return nullptr;
-    }
     bool checkPointOnRoute(const eng::Vec2& point, float maxDistance, int layer) const override;
     void shake(float intensity) override;
+
+    // --- skills and special units (game_board_skills.cpp)
+    using SkillUnits = std::vector<std::pair<IntrusivePtr<Unit>, float>>;
+    // The unit's passive skills for one frame (units/unit_skill.h).
+    bool updateUnitSkills(Unit* unit, float dt) override;
+    // The interface's skills: count and lifetime from the skill table's first level when it
+    // has the skill, then placed as below.
+    IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2& point, float lifetime,
+                                             int count) override;
+    // Places `count` units of the skill `name` at the point: one on the point, several on a
+    // circle of a quarter of the unit's catalog radius, an air strike only once. Nothing
+    // away from every route of the unit's layer. The last unit made, or null.
+    IntrusivePtr<Unit> placeSkillUnits(const std::string& name, const eng::Vec2& point, float lifetime,
+                                       int count) override;
+    bool getSkillLevel(const std::string& name, int level, int& count, float& lifetime) const override;
+    std::vector<eng::Node*> getDecorations(const std::string& name) const override;
+    // Automatic play is not built yet.
+    bool isAutoPlayerRunning() const override { return false; }
+    const SkillUnits& getActiveSkillUnits() const { return activeSkillUnits_; }
 
     // The multiplier of every point read from a level file.
     static constexpr float kDesignScale = 1.0f;
@@ -285,7 +299,7 @@ private:
     bool someWaveFinished_ = false;
     int starThresholds_[3] = {0, 0, 0};
     double startTime_ = 0;
-    std::vector<std::pair<IntrusivePtr<Unit>, float>> activeSkillUnits_;
+    SkillUnits activeSkillUnits_;
     std::map<std::string, EventsList> events_;
     PresetUnits presetUnits_;
     eng::Size mapSize_;

@@ -14,6 +14,7 @@
 #include "markup/values.h"
 #include "units/ml_towers_info.h"
 #include "units/unit.h"
+#include "units/unit_desant.h"
 
 namespace {
 // A frame's board update longer than this slows the target refresh down.
@@ -87,6 +88,8 @@ void GameBoard::updateSkills(float dt) {
         }
         IntrusivePtr<Unit> unit = activeSkillUnits_[i].first;
         activeSkillUnits_.erase(activeSkillUnits_.begin() + std::ptrdiff_t(i));
+        // The creeps a paratrooper held walk on, as after its death.
+        if (auto* desant = dynamic_cast<UnitDesant*>(unit.get())) desant->releaseCreeps();
         eraseUnit(parties_[kPartyDefenders], unit.get());
         remove(unit.get());
     }

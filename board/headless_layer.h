@@ -67,6 +67,8 @@ public:
     TowerPlace* getTowerPlaceInLocation(const eng::Vec2& point) const override;
     void addObject(eng::Node* node, int zOrder) override;
     void removeObject(eng::Node* node) override;
+    // Shot effects are presentation only: this layer records none and makes none, so they
+    // draw no random numbers and a headless battle replays as it did before they existed.
     void createEffect(Unit* target, Unit* source, const std::string& name) override {}
     void shake(float intensity) override {}
     std::vector<eng::Node*> getDecorations(const std::string& name) const override;

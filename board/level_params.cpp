@@ -21,7 +21,8 @@ int betType(std::string_view name) {
     if (name == "gold") return ScoreCounter::kGold;
     if (name == "fuel") return ScoreCounter::kFuel;
     if (name == "ticket") return ScoreCounter::kTickets;
-    return 0;
+    // Another type names no counter: the bet is neither paid nor won.
+    return LevelParams::kPayNothing;
 }
 
 int countElements(const pugi::xml_node& node) {
@@ -199,7 +200,7 @@ void LevelParams::onLevelFinished(int level, int stars, int mode) {
     UserData& data = UserData::shared();
     if (mode == kGameModeMultiplayer) {
         MultiplayerBet bet = getMultiplayerBet(currentBet_);
-        if (stars > 0 && bet.type != 0) counter.addMoney(unsigned(bet.type), bet.award, true);
+        if (stars > 0 && bet.type != kPayNothing) counter.addMoney(unsigned(bet.type), bet.award, true);
     } else {
         counter.addMoney(ScoreCounter::kGold, getAwardGold(level, stars, mode), true);
         counter.addMoney(ScoreCounter::kTickets, getTickets(level, mode), true);

@@ -33,13 +33,13 @@ public:
         int awardHard = 0;
         std::string excludeText;
     };
+    // No payment.
+    static constexpr int kPayNothing = -1;
     struct MultiplayerBet {
-        int type = 0;  // the counter key paid and won: 1 gold, 3 fuel, 6 tickets
+        int type = kPayNothing;  // the counter key paid and won: 1 gold, 3 fuel, 6 tickets
         int cost = 0;
         int award = 0;
     };
-    // No payment.
-    static constexpr int kPayNothing = -1;
 
     int getStartGear(int level, int mode) const;
     int getWaveCount(int level, int mode) const;
@@ -53,7 +53,7 @@ public:
     void onLevelStarted(int level, int mode);
     void onLevelFinished(int level, int stars, int mode);
     void onLevelFinishedSurvival(int level, int waves, int mode);
-    // The i-th bet; an empty bet past the list.
+    // The i-th bet; a bet of type `kPayNothing` past the list.
     MultiplayerBet getMultiplayerBet(int index) const;
     int getMultiplayerCount() const { return int(bets_.size()); }
     void setPayForMultiplayer(int index) { currentBet_ = index; }

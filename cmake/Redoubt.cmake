@@ -20,7 +20,9 @@ function(redoubt_library name)
 endfunction()
 
 # redoubt_tests(NAME DIR [THREADS gtest-filter] DEPS targets...)
-# One GoogleTest executable from every .cpp in DIR, each test registered with CTest.
+# One GoogleTest executable from every .cpp in DIR, each test registered with CTest. A test
+# that saves player data without a folder of its own writes inside the build, never into
+# the user's real data folder.
 # THREADS names the tests that run threads (a GoogleTest filter such as "A.*:B.C"); they
 # also carry the CTest label "threads". The ThreadSanitizer build (REDOUBT_TSAN) registers
 # only those, and builds only the executables that have some through `thread_tests`.
@@ -46,16 +48,19 @@ function(redoubt_tests name dir)
   if(T_THREADS)
     add_dependencies(thread_tests ${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${T_THREADS}"
-                         PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS threads)
+                         PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                         ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${PROJECT_BINARY_DIR}/test-data-home" LABELS threads)
     if(REDOUBT_TSAN)
       return()
     endif()
     # The rest of the executable's tests.
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${T_THREADS}"
-                         PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                         PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                         ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${PROJECT_BINARY_DIR}/test-data-home")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                         PROPERTIES ENVIRONMENT "REDOUBT_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                         ENVIRONMENT_MODIFICATION "XDG_DATA_HOME=set:${PROJECT_BINARY_DIR}/test-data-home")
   endif()
 endfunction()
 

@@ -9,12 +9,20 @@
 #include "markup/user_data.h"
 #include "markup/values.h"
 #include "units/shot.h"
+#include "units/unit_skill_medic.h"
+#include "units/unit_skill_run_tasks_by_time.h"
+#include "units/unit_sniper.h"
 
 namespace {
 // Lists that run themselves, directly or through others, would recurse without end.
 constexpr int kMaxEventNesting = 32;
 int unitCounter = 0;
 constexpr const char* kPushEventPrefix = "push_event:";
+// Event names past the short-string size, made once so a switching skill does not allocate.
+const std::string kSkillActivatedShield = "skill_activated_shield";
+const std::string kSkillActivatedRage = "skill_activated_rage";
+const std::string kSkillDeactivatedShield = "skill_deactivated_shield";
+const std::string kSkillDeactivatedRage = "skill_deactivated_rage";
 }  // namespace
 
 IntrusivePtr<Unit> Unit::create(UnitBoard* board, const std::string& folder, const std::string& file,
@@ -256,8 +264,11 @@ void Unit::applyVelocityRate(float) {
 
 void Unit::forceShoot(Unit* target, const mlEffect& effect, bool direct) {
     IntrusivePtr<Unit> keep(target);
+    // The held targets wait in a buffer kept between shots, so a shot does not allocate.
     Targets savedTargets;
+    savedTargets.swap(forcedTargets_);
     savedTargets.swap(targets_);
+    targets_.clear();
     targets_.push_back(IntrusivePtr<Unit>(target));
     mlEffect savedEffect = effect_;
     effect_.copyFrom(effect);
@@ -269,6 +280,8 @@ void Unit::forceShoot(Unit* target, const mlEffect& effect, bool direct) {
         on_shoot(0);
     borrowedEffect_ = nullptr;
     targets_.swap(savedTargets);
+    savedTargets.clear();
+    forcedTargets_.swap(savedTargets);
     effect_.copyFrom(savedEffect);
 }
 
@@ -279,10 +292,10 @@ void Unit::skillActivated(UnitSkill* skill) {
     if (!counter) return;
     if (counter->getType() == "shield") {
         shieldRate_ = counter->getValue();
-        runUnitEvent("skill_activated_shield");
+        runUnitEvent(kSkillActivatedShield);
     } else if (counter->getType() == "rage") {
         rageRate_ = counter->getValue();
-        runUnitEvent("skill_activated_rage");
+        runUnitEvent(kSkillActivatedRage);
     }
 }
 
@@ -291,10 +304,10 @@ void Unit::skillDeactivated(UnitSkill* skill) {
     if (!counter) return;
     if (counter->getType() == "shield") {
         shieldRate_ = 1;
-        runUnitEvent("skill_deactivated_shield");
+        runUnitEvent(kSkillDeactivatedShield);
     } else if (counter->getType() == "rage") {
         rageRate_ = 1;
-        runUnitEvent("skill_deactivated_rage");
+        runUnitEvent(kSkillDeactivatedRage);
     }
 }
 
@@ -344,6 +357,9 @@ IntrusivePtr<UnitSkill> Unit::loadXmlSkill(const pugi::xml_node& element) {
     std::string_view name = element.name();
     if (name == "skillcounter") return UnitSkillCounter::create(element, this);
     if (name == "rateparameter") return UnitSkillRateParameter::create(element, this);
+    if (name == "medic") return UnitSkillMedic::create(element, this);
+    if (name == "runeventsbytime") return UnitSkillRunTasksByTime::create(element, this);
+    if (name == "sniper") return UnitSniper::create(element, this);
     return nullptr;
 }
 

@@ -149,7 +149,8 @@ public:
     void load(const pugi::xml_node& element) override;
     bool loadXmlEntity(const std::string& tag, const pugi::xml_node& element) override;
     virtual void loadXmlSkills(const pugi::xml_node& element);
-    // Null for names other than the passive kinds, and for skills that fail to initialise.
+    // "medic", "runeventsbytime", "skillcounter", "rateparameter", "sniper"; null for
+    // other names and for skills that fail to initialise.
     virtual IntrusivePtr<UnitSkill> loadXmlSkill(const pugi::xml_node& element);
     using NodeExt::setProperty;
     bool setProperty(const std::string& name, const std::string& value) override;
@@ -183,7 +184,7 @@ public:
 
     // --- accessors
     UnitBoard* getGameBoard() const { return gameBoard_; }
-    void setGameBoard(UnitBoard* board) { gameBoard_ = board; }
+    virtual void setGameBoard(UnitBoard* board) { gameBoard_ = board; }
     Unit* getCurrentDamager() const { return currentDamager_.get(); }
     void setCurrentDamager(Unit* unit) { currentDamager_ = unit; }
     const std::string& getEffectOnShoot() const { return effectOnShoot_; }
@@ -300,6 +301,8 @@ private:
     // Scratch text for event names built per shot, so shooting does not allocate.
     std::string eventName_;
     int eventNesting_ = 0;
+    // The one-target list of `forceShoot`, kept with its capacity between shots.
+    Targets forcedTargets_;
     // The effect lent by `forceShoot` while its shot runs.
     const mlEffect* borrowedEffect_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "engine/node.h"
 #include "engine/types.h"
 #include "markup/intrusive_ptr.h"
+#include "units/triple_route.h"
 
 class Unit;
 
@@ -56,4 +57,23 @@ public:
     virtual void setWaitAfterLose(bool wait) = 0;
     // Shakes the battle map (the air strike).
     virtual void shake(float intensity) = 0;
+
+    // --- skills, heroes and special units. Inert here, for boards that place no skill
+    // units; the battle board answers them.
+    // The creep routes of the map (heroes walk them, skills are placed near them).
+    virtual const std::vector<TripleRoute>& getCreepsRoutes() const;
+    // How far from a route a skill may be placed.
+    virtual float getDistanceToRoad() const { return 0; }
+    // Places `count` skill units of that name for `lifetime` seconds as given (an active
+    // skill's slot level chose them); by default as `createActiveSkillUnit`.
+    virtual IntrusivePtr<Unit> placeSkillUnits(const std::string& name, const eng::Vec2& point,
+                                               float lifetime, int count);
+    // The count and lifetime of skill `name` at `level` of the skill table; false (and
+    // count 1, lifetime 0) when the table has no such skill. A level past its lists reads
+    // as count 1, lifetime 0.
+    virtual bool getSkillLevel(const std::string& name, int level, int& count, float& lifetime) const;
+    // The map's decorations of that node name.
+    virtual std::vector<eng::Node*> getDecorations(const std::string& name) const { return {}; }
+    // True while the automatic test player plays the battle.
+    virtual bool isAutoPlayerRunning() const { return false; }
 };

@@ -1,9 +1,54 @@
 #include "units/unit_skill.h"
 
+#include <algorithm>
+
+#include "markup/split.h"
 #include "markup/values.h"
+#include "markup/xml_loader.h"
 #include "units/unit.h"
 
+bool updatePassiveSkills(Unit* unit, float dt) {
+    if (!unit || unit->current_state_id() == MachineUnit::kStateDeath) return false;
+    const Unit::Skills& skills = unit->getSkills();
+    bool executing = false;
+    for (const auto& skill : skills) executing = executing || skill->execution();
+    // By index: a skill's update may run events that change the list.
+    for (std::size_t i = 0; i < skills.size(); ++i) {
+        IntrusivePtr<UnitSkill> skill = skills[i];
+        if (skill->execution()) {
+            skill->update(dt, unit);
+            continue;
+        }
+        if (executing) continue;
+        const std::string& only = skill->getOnlyState();
+        if (only.empty() || (unit->current_state() && only == unit->current_state()->get_string_name()))
+            skill->update(dt, unit);
+    }
+    return executing;
+}
+
 UnitSkill::~UnitSkill() = default;
+
+void UnitSkill::loadEvents(const pugi::xml_node& node, const char* child, EventsList& out) {
+    for (auto element : node.child(child).children()) {
+        if (element.type() != pugi::node_element) continue;
+        if (IntrusivePtr<EventBase> event = xmlLoader::load_event(element)) out.push_back(std::move(event));
+    }
+}
+
+std::vector<std::string> UnitSkill::readStates(const char* text) {
+    std::vector<std::string> states;
+    for (std::string_view name : splitViews(text, ","))
+        if (!name.empty()) states.emplace_back(name);
+    return states;
+}
+
+bool UnitSkill::inStates(const std::vector<std::string>& states, Unit* unit) {
+    if (states.empty()) return true;
+    if (!unit || !unit->current_state()) return false;
+    const std::string& name = unit->current_state()->get_string_name();
+    return std::find(states.begin(), states.end(), name) != states.end();
+}
 
 bool UnitSkill::init(const pugi::xml_node& node, Unit* unit) {
     unit_ = unit;
@@ -78,5 +123,43 @@ bool UnitSkillRateParameter::init(const pugi::xml_node& node, Unit* unit) {
     pugi::xml_attribute rate = node.attribute("rate");
     rate_ = rate ? strToFloat(rate.value()) : 1;
     parameter_ = node.attribute("parameter").value();
+    return true;
+}
+
+// --- UnitSkillEvents
+
+bool UnitSkillEvents::init(const pugi::xml_node& node, Unit* unit) {
+    if (!UnitSkill::init(node, unit)) return false;
+    stopUnit_ = strToBool(node.attribute("stopunit").value());
+    pugi::xml_attribute wait = node.attribute("waitexecution");
+    waitExecution_ = wait ? strToBool(wait.value()) : true;
+    stopDuration_ = strToFloat(node.attribute("stopduration").value());
+    pugi::xml_attribute count = node.attribute("count");
+    count_ = count ? strToInt(count.value()) : -1;
+    loadEvents(node, "eventlist", events_);
+    loadEvents(node, "eventlistonstop", eventsOnStop_);
+    onlyStates_ = readStates(node.attribute("onlystates").value());
+    return true;
+}
+
+void UnitSkillEvents::runPhase(float dt, Unit* unit) {
+    if (!stopUnit_) {
+        execute(unit);
+        stop(unit);
+        return;
+    }
+    if (elapsed_ < 0.001f) execute(unit);
+    if (elapsed_ >= stopDuration_) {
+        stop(unit);
+        timer_ = 0;
+        elapsed_ = 0;
+    } else {
+        elapsed_ += dt;
+    }
+}
+
+bool UnitSkillEvents::takeCount() {
+    if (count_ == 0) return false;
+    if (count_ > 0) --count_;
     return true;
 }

@@ -5,13 +5,21 @@
 // A skill that is executing takes its unit over: the unit neither moves nor shoots and its
 // other skills pause until it is done.
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "engine/ref.h"
+#include "markup/event_base.h"
 #include "markup/intrusive_ptr.h"
 
 class Unit;
+
+// One frame of the unit's passive skills, as the board runs them: none in the death state;
+// while one is executing only the executing ones run, whatever their state filter (a skill
+// that stopped its unit must be able to let it go again); otherwise each in definition
+// order when its state filter passes. True when one was executing at the start.
+bool updatePassiveSkills(Unit* unit, float dt);
 
 class UnitSkill : public eng::Ref {
 public:
@@ -33,6 +41,14 @@ public:
     Unit* getUnit() const { return unit_; }
 
 protected:
+    // The events built from the children of `node`'s child `child`, in order; children
+    // that give no event are skipped.
+    static void loadEvents(const pugi::xml_node& node, const char* child, EventsList& out);
+    // State names separated by commas.
+    static std::vector<std::string> readStates(const char* text);
+    // True when the list is empty or holds the name of the unit's current state.
+    static bool inStates(const std::vector<std::string>& states, Unit* unit);
+
     Unit* unit_ = nullptr;
     std::string onlyState_;
     std::string needUnitSkill_;
@@ -83,4 +99,31 @@ public:
 private:
     float rate_ = 1;
     std::string parameter_;
+};
+
+// The common part of the skills that run event lists (timed events, active skills): the
+// lists, the execution count (negative: unlimited), the state filter and the stop phase
+// that executes on its first frame and stops after `stopduration` seconds.
+class UnitSkillEvents : public UnitSkill {
+public:
+    bool init(const pugi::xml_node& node, Unit* unit) override;
+    int getCount() const { return count_; }
+
+protected:
+    // With `stopunit`: the stop phase; without: execute and stop in one frame.
+    void runPhase(float dt, Unit* unit);
+    virtual void execute(Unit* unit) = 0;
+    virtual void stop(Unit* unit) = 0;
+    // Counts one execution off; false once the count has run out.
+    bool takeCount();
+
+    float timer_ = 0;
+    float elapsed_ = 0;
+    bool stopUnit_ = false;
+    bool waitExecution_ = true;
+    float stopDuration_ = 0;
+    int count_ = -1;
+    EventsList events_;
+    EventsList eventsOnStop_;
+    std::vector<std::string> onlyStates_;
 };

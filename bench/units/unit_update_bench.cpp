@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "bench/units/allocation_count.h"
+#include "bench/units/bench_units.h"
 #include "engine/file_service.h"
 #include "engine/service.h"
 #include "markup/singlton.h"
@@ -61,38 +62,9 @@ constexpr const char* kDefinition = R"(<unit type="unit" unittype="tower" health
     </effects>
 </unit>)";
 
-class QuietBoard : public UnitBoard {
-public:
-    bool updateUnitSkills(Unit*, float) override { return false; }
-    void onDamage(Unit*, Unit*, float) override { ++damages; }
-    void onKill(Unit*, Unit*) override {}
-    void death(Unit*) override {}
-    void applyDamageBySector(Unit*) override {}
-    void createEffect(Unit*, Unit*, const std::string&) override {}
-    void addObject(eng::Node*, int) override {}
-    void removeObject(eng::Node*) override {}
-    void getTargetsByRadius(Unit*, std::vector<IntrusivePtr<Unit>>&, const eng::Vec2&, float) override {}
-    void addUnit(const IntrusivePtr<Unit>&) override {}
-    void removeBullet(Unit*) override {}
-    IntrusivePtr<Unit> createActiveSkillUnit(const std::string&, const eng::Vec2&, float, int) override {
-        return nullptr;
-    }
-    bool checkPointOnRoute(const eng::Vec2&, float, int) const override { return false; }
-    int getStartHealth() const override { return 0; }
-    void setHealth(int) override {}
-    void setWaitAfterLose(bool) override {}
-    void shake(float) override {}
-    long damages = 0;
-};
-
 void BM_UnitUpdate(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    eng::resetServices();
-    auto root =
-        std::filesystem::temp_directory_path() / ("redoubt_units_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "ini/units");
-    std::ofstream(root / "ini/units/bench_tower.xml") << kDefinition;
-    eng::FileService::instance().setResourceRoot(root.string());
+    BenchContent content("bench_tower.xml", kDefinition);
 
     QuietBoard board;
     std::vector<IntrusivePtr<Unit>> units;
@@ -117,10 +89,6 @@ void BM_UnitUpdate(benchmark::State& state) {
     // Targets hold each other: let go of them before the units go.
     for (auto& unit : units) unit->capture_targets({});
     units.clear();
-    resetSingletons();
-    eng::resetServices();
-    xmlLoader::clearFileCache();
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_UnitUpdate)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -128,15 +96,10 @@ BENCHMARK(BM_UnitUpdate)->Arg(10000)->Unit(benchmark::kMillisecond);
 // node extension's copying walk (argument 1), with the allocations per run counted.
 void BM_DeathEventList(benchmark::State& state) {
     const bool copying = state.range(0) == 1;
-    eng::resetServices();
-    auto root =
-        std::filesystem::temp_directory_path() / ("redoubt_units_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "ini/units");
     std::string events;
     for (int i = 0; i < 8; ++i) events += "<stopallaction/>";
-    std::ofstream(root / "ini/units/bench_creep.xml")
-        << "<unit><events><list name=\"on_die\">" << events << "</list></events></unit>";
-    eng::FileService::instance().setResourceRoot(root.string());
+    BenchContent content("bench_creep.xml",
+                         "<unit><events><list name=\"on_die\">" + events + "</list></events></unit>");
     QuietBoard board;
     IntrusivePtr<Unit> unit = Unit::create(&board, "ini/units", "bench_creep.xml");
     const std::string name = "on_die";
@@ -149,10 +112,6 @@ void BM_DeathEventList(benchmark::State& state) {
     }
     state.counters["allocs_per_run"] = runs ? double(allocations.load() - before) / double(runs) : 0;
     unit.reset();
-    resetSingletons();
-    eng::resetServices();
-    xmlLoader::clearFileCache();
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_DeathEventList)->Arg(0)->Arg(1);
 

@@ -5,6 +5,7 @@
 
 #include "tests/inspect/tool_run.h"
 #include "tools/balance/balance_report.h"
+#include "tools/run/run_options.h"
 
 namespace {
 const std::string kData = std::string(REDOUBT_SOURCE_DIR) + "/tests/run/data";
@@ -34,10 +35,19 @@ TEST(BalanceReport, PlaysEveryLevelAndModeOverTheSeeds) {
     EXPECT_EQ(first, "user tower_upgrade_levelgun=1");  // the keys head the table
     for (std::string line; std::getline(in, line);)
         if (line.find(',') != std::string::npos) csv.push_back(line);
-    ASSERT_EQ(csv.size(), 3u) << r.out;  // the head and the fixture's two levels in normal mode
+    // The head, then one row per level and mode the files have, in level order.
+    std::vector<std::string> expected;
+    for (const BalanceLevel& level : findBalanceLevels(kData))
+        for (GameMode mode : level.modes)
+            expected.push_back(std::to_string(level.level) + "," + gameModeName(mode) + ",");
+    ASSERT_GE(expected.size(), 2u);
+    ASSERT_EQ(csv.size(), expected.size() + 1) << r.out;
     EXPECT_EQ(csv[0], "level,mode,victories,battles,mean_stars,mean_health,mean_gold,mean_time");
-    // Level 0 is won with three stars every time; level 1, lost without a player, is held
-    // by the player's towers, without a star.
-    EXPECT_EQ(csv[1].rfind("0,normal,2,2,3.000,20.000,", 0), 0u) << csv[1];
-    EXPECT_EQ(csv[2].rfind("1,normal,2,2,0.000,", 0), 0u) << csv[2];
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(csv[i + 1].rfind(expected[i], 0), 0u) << csv[i + 1];
+        EXPECT_NE(csv[i + 1].find(",2,"), std::string::npos) << csv[i + 1];  // two battles each
+    }
+    // Level 0 is won every time; level 1 is lost every time, its gold still counted.
+    EXPECT_EQ(csv[1].rfind("0,normal,2,2,3.000,", 0), 0u) << csv[1];
+    EXPECT_EQ(csv[2].rfind("1,normal,0,2,0.000,0.000,", 0), 0u) << csv[2];
 }

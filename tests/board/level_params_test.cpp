@@ -22,7 +22,7 @@ protected:
             <level_1 star1="30" star2="40" star3="60" tickets="2" ticketshard="2" starhard="100" starshard="1"/>
             <level_2 fuel="0" gold="50"/>
             <level_4 star1="1000"/>
-            <multiplayer_bets><bet type="fuel" cost="2" award="5"/><bet type="gold" cost="20" award="45"/></multiplayer_bets>
+            <multiplayer_bets><bet type="fuel" cost="2" award="5"/><bet type="gold" cost="20" award="45"/><bet type="gems" cost="9" award="9"/></multiplayer_bets>
         </levels>)");
         write("ini/realgold.xml", R"(<realgold><default value="25"/></realgold>)");
     }
@@ -121,11 +121,21 @@ TEST_F(LevelParamsTest, TheStartGoldIsGivenOnce) {
 }
 
 TEST_F(LevelParamsTest, TheDuelPaysAndWinsTheChosenBet) {
-    ASSERT_EQ(params().getMultiplayerCount(), 2);
+    ASSERT_EQ(params().getMultiplayerCount(), 3);
     EXPECT_EQ(params().getMultiplayerBet(0).type, ScoreCounter::kFuel);
     params().setPayForMultiplayer(1);
     int gold = money(ScoreCounter::kGold);
     params().onLevelFinished(0, 1, kGameModeMultiplayer);
     EXPECT_EQ(money(ScoreCounter::kGold), gold + 45);
-    EXPECT_EQ(params().getMultiplayerBet(5).type, 0) << "past the list";
+    // A bet of an unknown currency is neither paid nor won.
+    params().setPayForMultiplayer(2);
+    int type = 0, amount = 0;
+    params().getPayForLevel(0, kGameModeMultiplayer, type, amount);
+    EXPECT_EQ(type, LevelParams::kPayNothing);
+    int battleGold = money(ScoreCounter::kBattleGold);
+    params().onLevelStarted(0, kGameModeMultiplayer);
+    params().onLevelFinished(0, 1, kGameModeMultiplayer);
+    EXPECT_EQ(money(ScoreCounter::kBattleGold), battleGold);
+    EXPECT_EQ(money(ScoreCounter::kGold), gold + 45);
+    EXPECT_EQ(params().getMultiplayerBet(5).type, LevelParams::kPayNothing) << "past the list";
 }

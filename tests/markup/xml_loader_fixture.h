@@ -65,6 +65,8 @@ protected:
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         eng::FileService::instance().setResourceRoot(root.string());
+        // Player data of this test stays in its own folder: tests run side by side.
+        eng::FileService::instance().setWritablePath((root / "write").string());
         Factory::shared().book<RecordingScreen>("screen");
         Factory::shared().book<CountingEvent>("count");
         CountingEvent::runs = 0;

@@ -181,12 +181,45 @@ TEST_F(HeadlessRun, CommandsThatCannotBeCarriedOutChangeNothingAndSayWhy) {
     EXPECT_EQ(refusals(planned),
               (std::vector<std::string>{
                   "line 2 (soon wave): the time soon is not a number of game seconds of 0 or more",
-                  "line 1 (0 build 0 tower): build is not available yet in headless battles",
-                  "line 3 (1 upgrade 1): upgrade is not available yet in headless battles",
+                  "line 1 (0 build 0 tower): no tower tower in the catalog",
+                  "line 3 (1 upgrade 1): the tower on place 1 is at its highest level 1",
                   "line 4 (2 speed -1): the speed factor -1 is not a number above 0",
                   "line 5 (2 speed 100): the speed factor 100 makes a frame time outside (0, 1] s",
                   "line 6 (50 wave): the battle was over at 10.00 s",
               }));
+}
+
+// Level 2: 500 gold, places 0 and 1 bought, place 2 to dig for 40; a cannon costs 100, 80
+// and 120 by level and sells for half of its level's price.
+TEST_F(HeadlessRun, TowerCommandsPayAsTheMenusDoAndACommandShortOfGoldIsRefused) {
+    std::string plan =
+        "0 build 0 cannon\n"   // 400
+        "1 upgrade 0\n"        // 320
+        "2 upgrade 0\n"        // 200
+        "3 sell 0\n"           // 260: 120 x 0.5
+        "4 dig 2\n"            // 220
+        "5 build 2 cannon\n"   // 120
+        "6 build 1 cannon\n"   // 20
+        "7 upgrade 2\n"        // 80 is more than 20
+        "8 build 1 cannon\n";  // the place is taken
+    ToolRun r = run({"--waves", "manual", "--max-time", "10", "--user", "tower_upgrade_levelcannon=3",
+                     "--commands", commandFile(plan), "2"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    auto doc = json(r);
+    EXPECT_EQ(doc["gold"].GetInt(), 20);
+    ASSERT_EQ(doc["towers"].Size(), 2u);
+    EXPECT_EQ(doc["towers"][0]["place"].GetInt(), 2);
+    EXPECT_EQ(doc["towers"][1]["place"].GetInt(), 1);
+    EXPECT_STREQ(doc["towers"][1]["name"].GetString(), "cannon");
+    EXPECT_EQ(doc["towers"][1]["level"].GetInt(), 1);
+    EXPECT_EQ(refusals(r), (std::vector<std::string>{"line 8 (7 upgrade 2): level 2 costs 80, the gold is 20",
+                                                     "line 9 (8 build 1 cannon): no free place 1"}));
+    // Without the laboratory the menus cannot upgrade at all.
+    ToolRun plain = run({"--waves", "manual", "--max-time", "2", "--commands",
+                         commandFile("0 build 0 cannon\n1 upgrade 0\n"), "2"});
+    EXPECT_EQ(json(plain)["gold"].GetInt(), 400);
+    EXPECT_EQ(refusals(plain),
+              (std::vector<std::string>{"line 2 (1 upgrade 0): the laboratory allows level 1 at most"}));
 }
 
 TEST_F(HeadlessRun, AFasterSpeedTakesFewerFramesForTheSameTime) {

@@ -58,3 +58,22 @@ TEST_F(SkillTest, OnlyTheKnownPassiveSkillsAreBuiltAndARemovedOneKeepsTheOrder) 
     ASSERT_EQ(unit->getSkills().size(), 2u);
     EXPECT_EQ(unit->getSkills()[0].get(), rate);
 }
+
+// Rage works as the shield does; with `damage` 1 every first hit after a deactivation
+// switches it on again.
+TEST_F(SkillTest, ARageCounterOfOneHitComesBackOnTheNextHit) {
+    auto unit = unitFrom(R"(<unit health="1000">
+        <skills><skillcounter damage="1" timeactive="1" skilltype="rage" skillvalue="2"/></skills></unit>)");
+    auto attacker = unitFrom(R"(<unit><effects><positive damage="10"/></effects></unit>)", "attacker");
+    struct Step {
+        int hits;
+        int frames;  // of 0.5 s
+        float rage;
+    };
+    const Step steps[] = {{1, 0, 2}, {0, 1, 2}, {0, 1, 1}, {1, 0, 2}, {0, 2, 1}};
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.hits; ++i) unit->applyDamage(attacker.get());
+        run(unit.get(), 0.5f, step.frames);
+        EXPECT_FLOAT_EQ(unit->getRageRate(), step.rage);
+    }
+}

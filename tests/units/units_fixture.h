@@ -14,23 +14,16 @@
 // the battle board does: an executing skill holds its unit and the others wait.
 class RecordingBoard : public UnitBoard {
 public:
-    bool updateUnitSkills(Unit* unit, float dt) override {
-        if (unit->current_state_id() == MachineUnit::kStateDeath) return false;
-        bool executing = false;
-        for (const auto& skill : unit->getSkills()) executing = executing || skill->execution();
-        for (const auto& skill : unit->getSkills()) {
-            if (executing && !skill->execution()) continue;
-            const std::string& only = skill->getOnlyState();
-            if (only.empty() || only == unit->current_state()->get_string_name()) skill->update(dt, unit);
-        }
-        return executing;
-    }
+    bool updateUnitSkills(Unit* unit, float dt) override { return updatePassiveSkills(unit, dt); }
     void onDamage(Unit* attacker, Unit* target, float damage) override {
         calls.push_back("damage " + floatToStr(damage));
     }
     void onKill(Unit* attacker, Unit* target) override { calls.push_back("kill"); }
     void death(Unit* unit) override { calls.push_back("death"); }
-    void applyDamageBySector(Unit* shooter) override { calls.push_back("sector"); }
+    void applyDamageBySector(Unit* shooter) override {
+        calls.push_back("sector");
+        sectorAt.push_back(shooter->getPosition());
+    }
     void createEffect(Unit* attacker, Unit* target, const std::string& description) override {
         calls.push_back("effect " + description);
     }
@@ -46,11 +39,14 @@ public:
                                [bullet](const auto& unit) { return unit.get() == bullet; });
         if (it != added.end()) added.erase(it);
     }
-    IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2&, float, int) override {
-        calls.push_back("skillunit " + name);
+    IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const eng::Vec2& point, float lifetime,
+                                             int count) override {
+        calls.push_back("skillunit " + name + " at " + floatToStr(point.x) + "," + floatToStr(point.y) +
+                        " for " + floatToStr(lifetime) + " x" + std::to_string(count));
         return nullptr;
     }
-    bool checkPointOnRoute(const eng::Vec2&, float, int) const override { return true; }
+    bool checkPointOnRoute(const eng::Vec2&, float, int) const override { return onRoute; }
+    bool isAutoPlayerRunning() const override { return autoPlay; }
     int getStartHealth() const override { return 20; }
     void setHealth(int lives) override { calls.push_back("lives " + std::to_string(lives)); }
     void setWaitAfterLose(bool wait) override { calls.push_back(wait ? "wait" : "nowait"); }
@@ -61,6 +57,9 @@ public:
     std::vector<std::string> calls;
     std::vector<IntrusivePtr<Unit>> inRadius;
     std::vector<IntrusivePtr<Unit>> added;
+    std::vector<eng::Vec2> sectorAt;  // where each sector damage was dealt
+    bool onRoute = true;
+    bool autoPlay = false;
 };
 
 class UnitsTest : public NodeExtTest {

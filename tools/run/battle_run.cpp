@@ -2,11 +2,13 @@
 
 #include <iostream>
 
+#include "board/score_counter.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "markup/resources.h"
 #include "markup/values.h"
 #include "tools/run/strict_numbers.h"
+#include "units/ml_towers_info.h"
 #include "units/unit.h"
 #include "units/unit_types.h"
 
@@ -130,10 +132,99 @@ bool BattleRun::execute(const BattleCommand& command, std::string& reason) {
             segmentFrames_ = 0;
             return true;
         }
+        case BattleCommand::Verb::kBuild:
+        case BattleCommand::Verb::kUpgrade:
+        case BattleCommand::Verb::kSell:
+        case BattleCommand::Verb::kDig:
+            return executeTowerCommand(command, reason);
         default:
             reason = std::string(verbName(command.verb)) + " is not available yet in headless battles";
             return false;
     }
+}
+
+// The tower commands call the board as the tower menus do, so the gold, the laboratory's
+// level limit and the refusals are the game's.
+bool BattleRun::executeTowerCommand(const BattleCommand& command, std::string& reason) {
+    auto index = readStrictInt(command.args[0]);
+    if (!index) {
+        reason = "the place " + command.args[0] + " is not a whole number";
+        return false;
+    }
+    const std::string where = "place " + command.args[0];
+    const int gold = ScoreCounter::shared().getMoney(ScoreCounter::kBattleGold);
+    switch (command.verb) {
+        case BattleCommand::Verb::kBuild: {
+            const std::string& name = command.args[1];
+            TowerPlace* place = layer_->findTowerPlace(*index);
+            if (!place) {
+                reason = "no free " + where;
+                return false;
+            }
+            if (!mlTowersInfo::shared().isExist(name)) {
+                reason = "no tower " + name + " in the catalog";
+                return false;
+            }
+            layer_->selectTowerPlace(place);
+            bool built = bool(board_->createTower(name, true));
+            layer_->selectTowerPlace(nullptr);
+            if (built) return true;
+            reason = name + " costs " + intToStr(int(mlTowersInfo::shared().getCost(name, 1))) +
+                     ", the gold is " + intToStr(gold);
+            return false;
+        }
+        case BattleCommand::Verb::kUpgrade:
+        case BattleCommand::Verb::kSell: {
+            IntrusivePtr<Unit> tower = towerOnPlace(*index);
+            if (!tower) {
+                reason = "no tower stands on " + where;
+                return false;
+            }
+            if (command.verb == BattleCommand::Verb::kSell) {
+                board_->removeTower(tower, true, false);
+                return true;
+            }
+            if (board_->upgradeTower(tower, false, true)) return true;
+            unsigned level = tower->getLevel();
+            if (level >= tower->getMaxLevel())
+                reason = "the tower on " + where + " is at its highest level " + intToStr(int(level));
+            else if (level >= tower->getMaxLevelForLevel())
+                reason =
+                    "the laboratory allows level " + intToStr(int(tower->getMaxLevelForLevel())) + " at most";
+            else
+                reason = "level " + intToStr(int(level) + 1) + " costs " +
+                         intToStr(int(mlTowersInfo::shared().getCost(tower->getName(), level + 1))) +
+                         ", the gold is " + intToStr(gold);
+            return false;
+        }
+        case BattleCommand::Verb::kDig: {
+            TowerPlace* place = layer_->findTowerPlace(*index);
+            if (!place || place->getActive()) {
+                reason = "no " + where + " to dig";
+                return false;
+            }
+            if (board_->activateTowerPlace(place)) return true;
+            reason = "digging costs " + intToStr(mlTowersInfo::shared().getDigCost()) + ", the gold is " +
+                     intToStr(gold);
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+IntrusivePtr<Unit> BattleRun::towerOnPlace(int index) const {
+    for (const IntrusivePtr<Unit>& unit : board_->getParty(GameBoard::kPartyDefenders))
+        if (unit->getType() == kUnitTypeTower && towerPlace(*unit) == index) return unit;
+    return nullptr;
+}
+
+int BattleRun::towerPlace(const Unit& tower) const {
+    int index = board_->getTowerPlaceIndex(&tower);
+    if (index >= 0) return index;
+    // A tower of the level file stands on a place without having been built there.
+    TowerPlace* place = layer_->getTowerPlaceInLocation(tower.getPosition());
+    return place ? place->getIndex() : -1;
 }
 
 void BattleRun::refuse(const BattleCommand& command, const std::string& reason) {
@@ -153,9 +244,8 @@ BattleReport BattleRun::report() const {
     r.stars = r.result == BattleReport::Result::kTimeout ? 0 : finish.stars;
     r.health = board.getHealth();
     r.startHealth = board.getStartHealth();
-    // The battle's gold: what the level starts with and what early wave calls paid.
-    r.gold = board.getStartScore() + int(layer_->getEarlyCallGold());
-    r.score = finish.score;
+    r.gold = ScoreCounter::shared().getMoney(ScoreCounter::kBattleGold);
+    r.score = ScoreCounter::shared().getMoney(ScoreCounter::kBattleScore);
     r.kills = finish.kills;
     r.waves = int(board.getWaveGenerator().getWavesCount());
     r.wavesFinished = finish.wavesFinished;
@@ -165,10 +255,7 @@ BattleReport BattleRun::report() const {
     r.creepsArrived = board_->getArrivals();
     for (const IntrusivePtr<Unit>& unit : board.getParty(GameBoard::kPartyDefenders)) {
         if (unit->getType() != kUnitTypeTower) continue;
-        // A built tower's place has left the map; a preset tower stands over its place.
-        int place = board.getTowerPlaceIndex(unit.get());
-        if (place < 0) place = layer_->getTowerPlaceIndex(unit->getPosition());
-        r.towers.push_back({place, unit->getName(), int(unit->getLevel())});
+        r.towers.push_back({towerPlace(*unit), unit->getName(), int(unit->getLevel())});
     }
     StateHash hash;
     hashReportFigures(hash, r);

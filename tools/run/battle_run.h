@@ -66,6 +66,12 @@ private:
     void runDueCommands();
     // Carries out one command; false with `reason` set when it cannot be.
     bool execute(const BattleCommand& command, std::string& reason);
+    // build, upgrade, sell and dig; PLACE is the place's number in the level file.
+    bool executeTowerCommand(const BattleCommand& command, std::string& reason);
+    // The tower built on the place with that number (or standing on it from the level file).
+    IntrusivePtr<Unit> towerOnPlace(int index) const;
+    // The number of the place the tower stands on; -1 when none.
+    int towerPlace(const Unit& tower) const;
     void refuse(const BattleCommand& command, const std::string& reason);
 
     RunOptions options_;
