@@ -78,9 +78,11 @@ void GameBoard::loadLevel(int levelIndex, GameMode mode) {
     std::string file = mode == kGameModeMultiplayer ? "online_" + intToStr(levelIndex) + ".xml"
                                                     : "map" + intToStr(levelIndex) + ".xml";
     std::string path = kDirectoryToMaps + file;
-    pugi::xml_document doc;
-    xmlLoader::parseNodeFile(path, doc);
-    pugi::xml_node root = doc.document_element();
+    // The level is read where the file cache holds it, not copied: copying and then
+    // freeing a level's document was most of the load. Only the preset units are changed
+    // while they load, so they alone are copied.
+    std::shared_ptr<const pugi::xml_document> doc = xmlLoader::sharedNodeFile(path);
+    pugi::xml_node root = doc ? doc->document_element() : pugi::xml_node();
     if (!root) log_once("cannot parce file %s", path);
 
     ModeSections sections = sectionsFor(mode);
@@ -90,6 +92,8 @@ void GameBoard::loadLevel(int levelIndex, GameMode mode) {
     pugi::xml_node wavesXml = root.child(sections.waves);
     pugi::xml_node unitsXml = root.child(sections.units);
     if (!unitsXml) unitsXml = root.child("units");
+    pugi::xml_document unitsCopy;
+    if (unitsXml) unitsXml = unitsCopy.append_copy(unitsXml);
     pugi::xml_node paramsXml = root.child(sections.params);
     if (!paramsXml) paramsXml = root;
     if (!routesXml) log_once("routesXml Node not found in %s", path);
@@ -310,6 +314,7 @@ void GameBoard::clear() {
     dyingUnits_.clear();
     presetUnits_.clear();
     activeSkillUnits_.clear();
+    heroes_.clear();
     gameLayer_ = nullptr;
     creepsRoutes_.clear();
     levelIndex_ = -1;

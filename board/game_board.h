@@ -36,6 +36,7 @@
 #include "units/triple_route.h"
 #include "units/unit_board.h"
 
+class Hero;
 class Unit;
 
 // True when any unit of the list is a creep.
@@ -110,6 +111,7 @@ public:
     // Hands each side its targets, at most once per refresh interval; the rest of the
     // timer carries over to the next refresh.
     void refreshTargetsForTowers(float dt);
+    // Counts down the timed skill units; one whose time is up leaves the board.
     void updateSkills(float dt);
     // Ends the game once: stops every unit, rates the result, writes and reports it.
     void finishGame();
@@ -200,8 +202,6 @@ public:
     void event_towerSell(Unit* tower);
 
     // --- hooks filled by later parts of the battle and by the duel
-    virtual void createHeroes() {}
-    virtual void moveHero(Unit* hero, const eng::Vec2& point) {}
     virtual void onConnectionChanged(bool connected) {}
     // True for the duel's board of the opponent, whose tower places show their opponent look.
     virtual bool isOpponentBoard() const { return false; }
@@ -232,6 +232,20 @@ public:
     const TargetRules& getTargetRules() const { return targetRules_; }
     bool checkPointOnRoute(const eng::Vec2& point, float maxDistance, int layer) const override;
     void shake(float intensity) override;
+
+    // --- heroes (game_board_heroes.cpp)
+    // The selected heroes around the "base_point" decoration nearest to an earth lane (20
+    // apart when there are several); none without such a decoration. The layer hears of
+    // each, then the level's event "oncreateheroes" runs.
+    virtual void createHeroes();
+    // Hero `index` (0 for "hero1") from its definition in the hero folder, with the slot
+    // levels given (the stored ones when empty) at `level` (-1: its experience's level),
+    // placed at the point and on the board; null, logged, when its file gives no hero.
+    IntrusivePtr<Hero> createHero(int index, const eng::Vec2& point, int level,
+                                  const std::vector<unsigned>& skillLevels);
+    // The hero sets off toward the point along the lanes; other units stay.
+    virtual void moveHero(Unit* hero, const eng::Vec2& point);
+    const UnitList& getHeroes() const { return heroes_; }
 
     // --- skills and special units (game_board_skills.cpp)
     using SkillUnits = std::vector<std::pair<IntrusivePtr<Unit>, float>>;

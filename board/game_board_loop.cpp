@@ -25,6 +25,38 @@ bool isCreep(const Unit* unit) {
     return unit->getType() == kUnitTypeCreep;
 }
 
+// The walk over the parties misses the cache on every unit once thousands are on the
+// board: each unit's records (the node, the machine, the mover and its route) lie apart on
+// the heap. Asking early for the records of units further down the list lets the memory
+// fetch them while the units before them update: first the unit's own lines, then, once
+// those have arrived, the route point its mover heads for and the angles it may face.
+constexpr std::size_t kFetchUnitAhead = 16;
+constexpr std::size_t kFetchRouteAhead = 8;
+
+void fetchUnit(const Unit* unit) {
+    __builtin_prefetch(unit);
+    __builtin_prefetch(static_cast<const MachineUnit*>(unit));
+    __builtin_prefetch(&unit->getMover());
+}
+
+void fetchRoute(const Unit* unit) {
+    const Mover& mover = unit->getMover();
+    const std::vector<eng::Vec2>& route = mover.getRoute();
+    unsigned segment = mover.getRouteCurrentSegment();
+    if (segment < route.size()) __builtin_prefetch(&route[segment]);
+    const std::vector<unsigned>& angles = mover.getAllowAngles();
+    if (!angles.empty()) __builtin_prefetch(angles.data());
+}
+
+void updateAll(const GameBoard::UnitList& units, float dt) {
+    const std::size_t count = units.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchUnitAhead < count) fetchUnit(units[i + kFetchUnitAhead].get());
+        if (i + kFetchRouteAhead < count) fetchRoute(units[i + kFetchRouteAhead].get());
+        units[i]->update(dt);
+    }
+}
+
 // An achievement counted once per level: the player-data flag (the name followed by the
 // level number) remembers that it was.
 void achieveOncePerLevel(const std::string& name, int levelIndex) {
@@ -51,11 +83,11 @@ void GameBoard::update(float dt) {
     // Each walk goes over a copy, since an update may add or remove units; the copy reuses
     // one scratch list, so a frame allocates nothing once the list has grown.
     walk_.assign(dyingUnits_.begin(), dyingUnits_.end());
-    for (const IntrusivePtr<Unit>& unit : walk_) unit->update(dt);
+    updateAll(walk_, dt);
     lockUnits();
     for (auto& [party, list] : parties_) {
         walk_.assign(list.begin(), list.end());
-        for (const IntrusivePtr<Unit>& unit : walk_) unit->update(dt);
+        updateAll(walk_, dt);
     }
     walk_.clear();
     unlockUnits();

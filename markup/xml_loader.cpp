@@ -160,8 +160,20 @@ public:
 struct ParsedFile {
     pugi::xml_document doc;
     bool ok = false;
-    std::unique_ptr<ElementReadings> readings;
+    // Built on the first node load from the file: a file read only as data (a level, a
+    // balance table) never pays for reading every element's properties in advance.
+    mutable std::unique_ptr<ElementReadings> readings;
+    mutable bool readingsBuilt = false;
 };
+
+const ElementReadings* readingsOf(const ParsedFile* file) {
+    if (!file || !file->ok) return nullptr;
+    if (!file->readingsBuilt) {
+        file->readingsBuilt = true;
+        file->readings = std::make_unique<ElementReadings>(file->doc, kMaxElementsPerLoad);
+    }
+    return file->readings.get();
+}
 
 // The readings of the innermost file being applied; an element of another document is
 // simply not found there.
@@ -189,7 +201,6 @@ std::shared_ptr<const ParsedFile> cachedNodeFile(std::string_view path) {
     if (!files.readText(full, text)) return nullptr;
     auto parsed = std::make_shared<ParsedFile>();
     parsed->ok = eng::parseXml(parsed->doc, text, path);
-    if (parsed->ok) parsed->readings = std::make_unique<ElementReadings>(parsed->doc, kMaxElementsPerLoad);
     return cache.emplace(std::move(full), std::move(parsed)).first->second;
 }
 
@@ -273,14 +284,15 @@ std::shared_ptr<const ParsedFile> templateFile(std::string_view path, pugi::xml_
 
 void applyFile(eng::Node* node, std::string_view path, const ParsedFile* file, int depth) {
     if (!file) return;
-    OpenFile open(path, file->readings.get());
-    Element element(file->doc.document_element(), file->readings.get());
+    const ElementReadings* readings = readingsOf(file);
+    OpenFile open(path, readings);
+    Element element(file->doc.document_element(), readings);
     applyElement(node, element, depth);
 }
 
 IntrusivePtr<eng::Node> buildFromFile(std::string_view path, const ParsedFile* file, std::string_view type,
                                       int depth) {
-    const ElementReadings* readings = file ? file->readings.get() : nullptr;
+    const ElementReadings* readings = readingsOf(file);
     OpenFile open(path, readings);
     Element element(file ? file->doc.document_element() : pugi::xml_node(), readings);
     return buildNode(element, type, depth);
@@ -414,6 +426,12 @@ bool parseNodeFile(const std::string& path, pugi::xml_document& doc) {
     if (!file || !file->ok) return false;
     doc.reset(file->doc);
     return true;
+}
+
+std::shared_ptr<const pugi::xml_document> sharedNodeFile(const std::string& path) {
+    std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
+    if (!file || !file->ok) return nullptr;
+    return std::shared_ptr<const pugi::xml_document>(file, &file->doc);
 }
 
 void clearFileCache() {

@@ -15,6 +15,7 @@
 // leaves the child out, and names nobody reads are logged once. A load that nests too deep
 // or builds too many elements stops there with one log line, which names the file, or the
 // files of the template cycle that led there; what was built before stays.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -143,6 +144,9 @@ IntrusivePtr<EventBase> load_event(pugi::xml_node element);
 // A copy of the file's document in `doc`; false (and an empty document) when missing or
 // malformed.
 bool parseNodeFile(const std::string& path, pugi::xml_document& doc);
+// The cached document itself, shared and never copied, for readers that only read; null
+// when the file is missing or malformed. Whoever needs to change it takes a copy instead.
+std::shared_ptr<const pugi::xml_document> sharedNodeFile(const std::string& path);
 // Forgets every parsed file; loads under way keep theirs until they end.
 void clearFileCache();
 

@@ -2,6 +2,15 @@
 
 namespace FiniteState {
 
+namespace {
+// Records `index` for `slot` unless an earlier entry holds it: lookups find the first.
+void noteIndex(std::vector<int>& table, int slot, std::size_t index) {
+    if (slot < 0) return;
+    if (static_cast<std::size_t>(slot) >= table.size()) table.resize(slot + 1, -1);
+    if (table[slot] == -1) table[slot] = static_cast<int>(index);
+}
+}  // namespace
+
 // --- State
 
 bool State::add_transition(int event, int state) {
@@ -31,6 +40,11 @@ int State::process(const Event& event) const {
 
 void State::update(float dt) {
     update_(dt);
+}
+
+void State::set_updateCallback(const CallBackUpdate& callback) {
+    update_ = callback;
+    if (machine_.current_ == this) machine_.currentUpdate_ = callback;
 }
 
 void State::onActivate() {
@@ -64,6 +78,7 @@ State& Machine::add_state(int id, const CallBack& onActivate) {
     states_.push_back(std::make_unique<State>(*this));
     State& state = *states_.back();
     state.set_name(id);
+    noteIndex(stateIndex_, tableSlot(id), states_.size() - 1);
     state.add_onActivateCallBack(onActivate);
     return state;
 }
@@ -72,16 +87,25 @@ Event& Machine::add_event(int id) {
     events_.push_back(std::make_unique<Event>(*this));
     Event& event = *events_.back();
     event.set_name(id);
+    noteIndex(eventIndex_, tableSlot(id), events_.size() - 1);
     return event;
 }
 
 State* Machine::findState(int id) const {
+    if (int slot = tableSlot(id); slot >= 0) {
+        int index = static_cast<std::size_t>(slot) < stateIndex_.size() ? stateIndex_[slot] : -1;
+        return index < 0 ? nullptr : states_[index].get();
+    }
     for (const auto& state : states_)
         if (state->get_name() == id) return state.get();
     return nullptr;
 }
 
 Event* Machine::findEvent(int id) const {
+    if (int slot = tableSlot(id); slot >= 0) {
+        int index = static_cast<std::size_t>(slot) < eventIndex_.size() ? eventIndex_[slot] : -1;
+        return index < 0 ? nullptr : events_[index].get();
+    }
     for (const auto& event : events_)
         if (event->get_name() == id) return event.get();
     return nullptr;
@@ -153,6 +177,8 @@ void Machine::process() {
 void Machine::changeState(State* next) {
     State* old = current_;
     current_ = next;
+    currentId_ = next->get_name();
+    currentUpdate_ = next->updateCallback();
     if (old) old->onDeactivate();
     next->onActivate();
 }

@@ -87,7 +87,9 @@ public:
     // The target for the event: the own entry when the event lies inside the table (-1
     // included), else the first answer other than -1 among inherited states, else -1.
     virtual int process(const Event& event) const;
-    virtual void update(float dt);
+    // Runs the update callback. Not virtual: the machine keeps a copy of the current
+    // state's callback (see `Machine::update_current`), which an override would bypass.
+    void update(float dt);
     virtual void onActivate();
     virtual void onDeactivate();
 
@@ -96,7 +98,8 @@ public:
     int get_name() const { return name_; }
     void set_string_name(std::string text) { string_name_ = std::move(text); }
     const std::string& get_string_name() const { return string_name_; }
-    void set_updateCallback(const CallBackUpdate& callback) { update_ = callback; }
+    void set_updateCallback(const CallBackUpdate& callback);
+    const CallBackUpdate& updateCallback() const { return update_; }
     // A callback without object or function adds nothing.
     void add_onActivateCallBack(const CallBack& callback);
     void add_onDeactivateCallBack(const CallBack& callback);
@@ -146,17 +149,39 @@ public:
     void push_event(int id);
     void process();
     State* current_state() const { return current_; }
+    // The current state's update, nothing when none. The callback is copied into the
+    // machine when the state becomes current, so a frame over thousands of units does not
+    // visit each unit's state object.
+    void update_current(float dt) {
+        const CallBackUpdate update = currentUpdate_;
+        update(dt);
+    }
+    // The current state's id, 0 when none: a plain field, so the board's walk over
+    // thousands of units reads it without visiting the state.
+    int current_state_id() const { return currentId_; }
 
 protected:
     State* findState(int id) const;
     Event* findEvent(int id) const;
 
 private:
+    friend class State;
     void changeState(State* next);
+    // The slot the id's entry takes in a table, -1 for ids the tables do not cover.
+    static int tableSlot(int id) { return id >= 0 && id < kMaxTableId ? id : -1; }
+
+    // Ids are small numbers, and every processed event looks up its event and its target
+    // state: a table from id to index keeps each lookup one read instead of a walk over
+    // separately allocated objects. Ids beyond the tables fall back on the walk.
+    static constexpr int kMaxTableId = 256;
 
     State* current_ = nullptr;
+    int currentId_ = 0;
+    CallBackUpdate currentUpdate_;  // the current state's, kept equal by set_updateCallback
     std::vector<std::unique_ptr<State>> states_;
     std::vector<std::unique_ptr<Event>> events_;
+    std::vector<int> stateIndex_;  // by id: index into states_ of the first with the id, or -1
+    std::vector<int> eventIndex_;
     // The queue, and one spare buffer per depth of `process` running inside `process` (a
     // hook that moves the unit processes at once). Batches swap buffers instead of copying,
     // so a frame allocates nothing once the buffers have grown.

@@ -46,7 +46,7 @@ bool MachineUnit::init() {
 
 void MachineUnit::update(float dt) {
     process();
-    if (FiniteState::State* state = current_state()) state->update(dt);
+    update_current(dt);
 }
 
 void MachineUnit::capture_target(Unit* target) {
@@ -68,11 +68,6 @@ void MachineUnit::stop() {
 void MachineUnit::die() {
     push_event(kEventDie);
     process();
-}
-
-int MachineUnit::current_state_id() const {
-    FiniteState::State* state = current_state();
-    return state ? state->get_name() : 0;
 }
 
 void MachineUnit::load_params(const pugi::xml_node& node) {

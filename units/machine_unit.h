@@ -63,7 +63,7 @@ public:
     void die();
 
     // The current state's id, 0 when none.
-    int current_state_id() const;
+    int current_state_id() const { return Machine::current_state_id(); }
 
     // --- hooks: nothing here; the unit supplies them. The float of the hooks other than
     // `on_readyfire` and the updates carries no meaning.

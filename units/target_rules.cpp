@@ -89,12 +89,41 @@ bool TargetRules::checkAvailableTarget(const Unit* target, const Unit* shooter) 
 
 // --- TargetAssignment
 
+namespace {
+// Telling thousands of shooters their targets runs each one's machine, whose records lie
+// apart on the heap: the unit, then its current state, then that state's table. Each is
+// asked for a few shooters ahead, once the record that points to it has arrived.
+constexpr std::size_t kFetchShooterAhead = 12;
+constexpr std::size_t kFetchStateAhead = 8;
+constexpr std::size_t kFetchTableAhead = 4;
+
+void fetchShooter(const TargetAssignment::UnitList& shooters, std::size_t i) {
+    const std::size_t count = shooters.size();
+    if (i + kFetchShooterAhead < count) {
+        if (const Unit* unit = shooters[i + kFetchShooterAhead].get()) {
+            __builtin_prefetch(unit);
+            __builtin_prefetch(static_cast<const MachineUnit*>(unit));
+        }
+    }
+    if (i + kFetchStateAhead < count) {
+        if (const Unit* unit = shooters[i + kFetchStateAhead].get())
+            if (const FiniteState::State* state = unit->current_state()) __builtin_prefetch(state);
+    }
+    if (i + kFetchTableAhead < count) {
+        if (const Unit* unit = shooters[i + kFetchTableAhead].get())
+            if (const FiniteState::State* state = unit->current_state())
+                if (!state->transitions().empty()) __builtin_prefetch(state->transitions().data());
+    }
+}
+}  // namespace
+
 void TargetAssignment::assign(const UnitList& shooters, const UnitList& candidates,
                               const TargetRules& rules) {
     snapshot(candidates, rules);
     // By index: telling a shooter its targets runs its machine, whose hooks may add units
     // to the lists, and a bullet whose death ends leaves them.
     for (std::size_t i = 0; i < shooters.size(); ++i) {
+        fetchShooter(shooters, i);
         IntrusivePtr<Unit> shooter = shooters[i];
         if (!shooter) continue;
         list_.clear();

@@ -242,6 +242,9 @@ protected:
     // Stores the value and updates the indicator, the observers and, when asked, the
     // health state.
     void changeHealth(float value, bool updateHealthState);
+    // Raises (true) or lowers (false) the health observers' mute count; while it is above 0
+    // a health change reaches no listener.
+    void muteHealthObservers(bool mute) { observerHealth_.mute_ += mute ? 1 : -1; }
     void updateHealthState(float oldValue, float newValue);
     void loadExtra(const pugi::xml_node& element);
     void readBulletParams(const std::string& text);

@@ -1,6 +1,7 @@
 #include "units/unit_registration.h"
 
 #include "markup/factory.h"
+#include "units/hero.h"
 #include "units/unit_desant.h"
 #include "units/unit_homebase.h"
 #include "units/unit_unstoppable.h"
@@ -18,5 +19,6 @@ void registerUnitTypes() {
     factory.bookPointer<Unit, &makeForLoader<Unit>>("unit");
     factory.bookPointer<UnitHomebase, &makeForLoader<UnitHomebase>>("homebase");
     factory.bookPointer<UnitDesant, &makeForLoader<UnitDesant>>("desant");
+    factory.bookPointer<Hero, &makeForLoader<Hero>>("hero");
     factory.bookPointer<UnitUnstoppable, &makeForLoader<UnitUnstoppable>>("unstoppable");
 }

@@ -6,15 +6,20 @@
 #include "markup/values.h"
 #include "markup/xml_loader.h"
 #include "units/unit.h"
+#include "units/unit_active_skill.h"
 
 bool updatePassiveSkills(Unit* unit, float dt) {
+    return unit && updateSkillList(unit, unit->getSkills(), dt);
+}
+
+template <class S>
+bool updateSkillList(Unit* unit, const std::vector<IntrusivePtr<S>>& skills, float dt) {
     if (!unit || unit->current_state_id() == MachineUnit::kStateDeath) return false;
-    const Unit::Skills& skills = unit->getSkills();
     bool executing = false;
     for (const auto& skill : skills) executing = executing || skill->execution();
     // By index: a skill's update may run events that change the list.
     for (std::size_t i = 0; i < skills.size(); ++i) {
-        IntrusivePtr<UnitSkill> skill = skills[i];
+        IntrusivePtr<S> skill = skills[i];
         if (skill->execution()) {
             skill->update(dt, unit);
             continue;
@@ -26,6 +31,9 @@ bool updatePassiveSkills(Unit* unit, float dt) {
     }
     return executing;
 }
+
+template bool updateSkillList(Unit*, const std::vector<IntrusivePtr<UnitSkill>>&, float);
+template bool updateSkillList(Unit*, const std::vector<IntrusivePtr<UnitActiveSkill>>&, float);
 
 UnitSkill::~UnitSkill() = default;
 

@@ -20,6 +20,10 @@ class Unit;
 // that stopped its unit must be able to let it go again); otherwise each in definition
 // order when its state filter passes. True when one was executing at the start.
 bool updatePassiveSkills(Unit* unit, float dt);
+// The same rule over another list of the unit's skills (a hero's active skills); built for
+// UnitSkill and UnitActiveSkill.
+template <class S>
+bool updateSkillList(Unit* unit, const std::vector<IntrusivePtr<S>>& skills, float dt);
 
 class UnitSkill : public eng::Ref {
 public:

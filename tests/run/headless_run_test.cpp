@@ -254,3 +254,28 @@ TEST_F(HeadlessRun, RunsWithoutAWritableFolderLeaveNoProgressBehind) {
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
+
+// Heroes come from the player's selection (--user) on the fixture of tests/run/hero_data,
+// whose level has a base point; "hero INDEX X Y" sends one along the lanes.
+TEST_F(HeadlessRun, HeroesSentByCommandGiveTheSameReportTwice) {
+    const std::string heroData = std::string(REDOUBT_SOURCE_DIR) + "/tests/run/hero_data";
+    std::string commands =
+        commandFile("1 hero 0 900 300\n2 hero 1 1000 800\n3 hero 0 500 900\n4 hero 5 1 1\n");
+    auto heroRun = [&](bool withCommands) {
+        std::vector<std::string> args = {"--data",           heroData,     "--user",
+                                         "hero_current=0,1", "--max-time", "20"};
+        if (withCommands) args.insert(args.end(), {"--commands", commands});
+        args.push_back("0");
+        return run(args);
+    };
+    ToolRun first = heroRun(true), second = heroRun(true);
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_FALSE(first.out.empty());
+    EXPECT_EQ(first.out, second.out);
+    // The heroes' walks are part of the battle's state.
+    EXPECT_NE(first.out, heroRun(false).out);
+    EXPECT_EQ(refusals(first),
+              (std::vector<std::string>{
+                  "line 3 (3 hero 0 500 900): hero 0 finds no way along the lanes to that point",
+                  "line 4 (4 hero 5 1 1): no hero 5 on the board (2 heroes)"}));
+}

@@ -9,6 +9,7 @@
 #include "markup/values.h"
 #include "tools/run/strict_numbers.h"
 #include "units/ml_towers_info.h"
+#include "units/hero.h"
 #include "units/unit.h"
 #include "units/unit_types.h"
 
@@ -137,6 +138,8 @@ bool BattleRun::execute(const BattleCommand& command, std::string& reason) {
         case BattleCommand::Verb::kSell:
         case BattleCommand::Verb::kDig:
             return executeTowerCommand(command, reason);
+        case BattleCommand::Verb::kHero:
+            return moveHero(command, reason);
         default:
             reason = std::string(verbName(command.verb)) + " is not available yet in headless battles";
             return false;
@@ -225,6 +228,27 @@ int BattleRun::towerPlace(const Unit& tower) const {
     // A tower of the level file stands on a place without having been built there.
     TowerPlace* place = layer_->getTowerPlaceInLocation(tower.getPosition());
     return place ? place->getIndex() : -1;
+}
+
+bool BattleRun::moveHero(const BattleCommand& command, std::string& reason) {
+    auto index = readStrictUnsigned(command.args[0]);
+    auto x = readStrictReal(command.args[1]);
+    auto y = readStrictReal(command.args[2]);
+    if (!x || !y) {
+        reason = "the point " + command.args[1] + " " + command.args[2] + " is not two numbers";
+        return false;
+    }
+    const auto& heroes = board_->getHeroes();
+    Hero* hero = index && *index < heroes.size() ? dynamic_cast<Hero*>(heroes[*index].get()) : nullptr;
+    if (!hero) {
+        reason = "no hero " + command.args[0] + " on the board (" + intToStr(int(heroes.size())) + " heroes)";
+        return false;
+    }
+    if (!hero->moveTo(eng::Vec2(float(*x), float(*y)))) {
+        reason = "hero " + command.args[0] + " finds no way along the lanes to that point";
+        return false;
+    }
+    return true;
 }
 
 void BattleRun::refuse(const BattleCommand& command, const std::string& reason) {

@@ -72,6 +72,8 @@ private:
     IntrusivePtr<Unit> towerOnPlace(int index) const;
     // The number of the place the tower stands on; -1 when none.
     int towerPlace(const Unit& tower) const;
+    // "hero INDEX X Y": the board's hero at that place of its list walks toward the point.
+    bool moveHero(const BattleCommand& command, std::string& reason);
     void refuse(const BattleCommand& command, const std::string& reason);
 
     RunOptions options_;

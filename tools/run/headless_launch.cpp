@@ -14,6 +14,7 @@
 #include "markup/resources.h"
 #include "markup/user_data.h"
 #include "units/unit.h"
+#include "units/unit_registration.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ void setSearchPaths() {
     files.setSearchPaths({""});
     const std::string& language = Language::shared().currentLanguage();
     files.setSearchPaths({kGameFolder, language, ""});
-}
-
-// Level files name their preset units by the node type "unit". The game books its battle
-// types at launch in the application layer, which a headless run does not link; the plain unit
-// is what those files need.
-IntrusivePtr<Unit> makePlainUnit() {
-    return Unit::create(nullptr, "", "");
 }
 
 }  // namespace
@@ -55,7 +49,8 @@ void launchHeadless(const LaunchSettings& s) {
     for (const auto& [key, value] : s.user) user.write_string(key, value);
     if (!s.user.empty()) user.save();
     defineContentMacros();
-    Factory::shared().bookPointer<Unit, &makePlainUnit>("unit");
+    // The battle's unit types: preset units ("unit"), heroes, paratroopers and the rest.
+    registerUnitTypes();
 }
 
 TemporaryFolder::TemporaryFolder() {
