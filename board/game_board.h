@@ -60,6 +60,9 @@ public:
     BoardLayer* getGameLayer() const { return gameLayer_; }
     GameMode getGameMode() const { return gameMode_; }
     int getCurrentLevelIndex() const { return levelIndex_; }
+    // The automatic player plays this battle.
+    void setAutoPlayed(bool on) { autoPlayed_ = on; }
+    bool isAutoPlayed() const { return autoPlayed_; }
     const std::map<std::string, SkillParams::Params>& getSkillParams() const { return skillParams_; }
     float getDistanceToRoad() const override { return distanceToRoad_; }
     bool getWaitAfterLose() const { return waitAfterLose_; }
@@ -309,6 +312,7 @@ private:
     float distanceToRoad_ = 0;
     std::map<std::string, SkillParams::Params> skillParams_;
     bool waitAfterLose_ = false;
+    bool autoPlayed_ = false;
     BoardLayer* gameLayer_ = nullptr;
     WaveGenerator waveGenerator_;
     bool gameStarted_ = false;

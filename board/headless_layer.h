@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "board/auto_player.h"
 #include "board/board_layer.h"
 #include "board/loot_drop_manager.h"
 #include "board/wave_call.h"
@@ -23,7 +24,7 @@
 
 class GameBoard;
 
-class HeadlessLayer : public BoardLayer {
+class HeadlessLayer : public BoardLayer, public AutoPlayerField {
 public:
     enum class WaveCall { kTimer, kNow, kManual };
 
@@ -37,21 +38,25 @@ public:
     LootDropManager* getLootDropManager() const { return loot_.get(); }
     eng::Node* getInterfaceNode() const { return interface_.get(); }
     // Calls the waiting wave from its first icon; false when no icon waits.
-    bool callWave();
+    bool callWave() override;
+    // The first waiting icon's countdown; null when no wave waits.
+    const WaveIconClock* getWaitingWave() const override {
+        return icons_.empty() ? nullptr : &icons_.front().clock;
+    }
     unsigned getEarlyCallGold() const { return earlyCallGold_; }
     unsigned getEarlyCallBonusMaximum() const { return earlyCallBonusMaximum_; }
     float getWaveCooldown() const { return waveCooldown_; }
     size_t getWaveIconCount() const { return icons_.size(); }
 
     // The places on the map now, in the order they were added (a built-on place is gone).
-    const std::vector<IntrusivePtr<TowerPlace>>& getTowerPlaces() const { return places_; }
+    const std::vector<IntrusivePtr<TowerPlace>>& getTowerPlaces() const override { return places_; }
     // The nearest place that answers a click at the position; -1 when none.
     int getTowerPlaceIndex(const eng::Vec2& position) const;
     // Selects the place as a tap on it does (null clears the selection).
-    void selectTowerPlace(TowerPlace* place) { selected_ = place; }
+    void selectTowerPlace(TowerPlace* place) override { selected_ = place; }
     // The place with that number in the level file; null when it is not on the map.
     TowerPlace* findTowerPlace(int levelIndex) const;
-    const std::vector<std::string>& getExcludedTowers() const { return excluded_; }
+    const std::vector<std::string>& getExcludedTowers() const override { return excluded_; }
     // What the board told the layer, one line per notification ("startGame",
     // "onStartWave 2", "onCreateUnit name", ...).
     const std::vector<std::string>& notes() const { return notes_; }

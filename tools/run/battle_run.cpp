@@ -43,6 +43,7 @@ BattleRun::BattleRun(const RunOptions& options, CommandFile commands)
 BattleRun::~BattleRun() {
     // The board keeps a plain pointer to its layer: it must not outlive the layer's use.
     if (board_) board_->setLayer(nullptr);
+    autoPlayer_.reset();
     layer_.reset();
     board_.reset();
     if (clock_) eng::setClock(nullptr);
@@ -55,7 +56,8 @@ bool BattleRun::load(std::string& error) {
         return false;
     }
     board_ = eng::make<RunBoard>();
-    layer_ = std::make_unique<RunLayer>(board_.get(), options_.waves);
+    layer_ = std::make_unique<RunLayer>(
+        board_.get(), options_.autoPlay ? HeadlessLayer::WaveCall::kManual : options_.waves);
     board_->setLayer(layer_.get());
     board_->loadLevel(options_.level, options_.mode);
     // A file that does not parse leaves the board without routes and waves (the loader has
@@ -67,12 +69,14 @@ bool BattleRun::load(std::string& error) {
     }
     for (const RefusedCommand& refused : commands_.refused)
         std::cerr << "redoubt-run: " << refusalLine(refused.line, refused.text, refused.reason) << '\n';
+    if (options_.autoPlay) autoPlayer_ = std::make_unique<AutoPlayer>(*board_, *layer_);
     return true;
 }
 
 BattleReport BattleRun::play() {
     while (!board_->isGameFinished() && time_ < options_.maxTime - dt_ * kSameInstant) {
         runDueCommands();
+        if (autoPlayer_) autoPlayer_->update(dt_);
         frame(dt_);
     }
     for (size_t i = nextCommand_; i < commands_.commands.size(); ++i)
