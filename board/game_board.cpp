@@ -46,7 +46,21 @@ GameBoard::GameBoard() : waveGenerator_(this) {
     ::checkDefaultBonusesItems();
 }
 
-GameBoard::~GameBoard() = default;
+GameBoard::~GameBoard() {
+    releaseAllUnits();
+}
+
+void GameBoard::releaseAllUnits() {
+    auto release = [](const UnitList& list) {
+        for (const IntrusivePtr<Unit>& unit : list) unit->releaseHeldUnits();
+    };
+    for (const auto& [party, list] : parties_) release(list);
+    for (const auto& [party, list] : pendingUnits_) release(list);
+    release(dyingUnits_);
+    release(heroes_);
+    for (const auto& entry : presetUnits_) entry.second->releaseHeldUnits();
+    for (const auto& entry : activeSkillUnits_) entry.first->releaseHeldUnits();
+}
 
 GameBoard::ModeSections GameBoard::sectionsFor(GameMode mode) {
     switch (mode) {
@@ -310,6 +324,7 @@ void GameBoard::dispatchLeaderboards() {
 
 void GameBoard::clear() {
     dispatchLeaderboards();
+    releaseAllUnits();
     parties_.clear();
     pendingUnits_.clear();
     dyingUnits_.clear();

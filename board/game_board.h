@@ -86,6 +86,9 @@ public:
     // Resets the board when its layer goes away: the layer pointer is dropped and no unit
     // list keeps a unit that was on it.
     void clear();
+    // Every unit on the board lets go of the units it holds (targets, damager), so units
+    // holding each other do not outlive the battle.
+    void releaseAllUnits();
 
     // --- the frame and the game
     void update(float dt);
