@@ -405,11 +405,7 @@ protected:
             fs::create_directories(to.parent_path());
             fs::create_symlink(e.path(), to);
         }
-        eng::Platform::instance().setLogSink([this](std::string_view line) {
-            // The loader names a unit's own properties as undispatched once per run before the
-            // unit takes them by name; that line is the loader's, not the pack's.
-            if (line.find("not dispathed node") == std::string_view::npos) log.emplace_back(line);
-        });
+        eng::Platform::instance().setLogSink([this](std::string_view line) { log.emplace_back(line); });
         preloadSheets();
     }
     // What the loading screen does before a battle: every sheet of every group.

@@ -300,3 +300,10 @@ TEST_F(HeadlessRun, HeroesSentByCommandGiveTheSameReportTwice) {
                   "line 3 (3 hero 0 500 900): hero 0 finds no way along the lanes to that point",
                   "line 4 (4 hero 5 1 1): no hero 5 on the board (2 heroes)"}));
 }
+
+// The runner loads the level's sheets as the loading screen does: every sprite finds its frame.
+TEST_F(HeadlessRun, TheDemoPackFindsEverySpriteFrame) {
+    ToolRun r = runTool(REDOUBT_RUN, {"--data", REDOUBT_CONTENT_DIR, "--max-time", "5", "0"});
+    EXPECT_EQ(r.err.find("cannot read image"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find('{'), std::string::npos) << r.err;
+}

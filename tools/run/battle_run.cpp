@@ -2,10 +2,12 @@
 
 #include <iostream>
 
+#include "board/level_sheets.h"
 #include "board/score_counter.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "markup/resources.h"
+#include "markup/user_data.h"
 #include "markup/values.h"
 #include "tools/run/strict_numbers.h"
 #include "units/hero.h"
@@ -55,6 +57,9 @@ bool BattleRun::load(std::string& error) {
         error = "level " + intToStr(options_.level) + " does not load: no file " + path;
         return false;
     }
+    // The sheets the loading screen would preload, so that every sprite finds its frame.
+    loadLevelSheets("ini/gamescene/loading.xml", options_.level, options_.mode,
+                    UserData::shared().hero_getSelected());
     board_ = eng::make<RunBoard>();
     layer_ = std::make_unique<RunLayer>(
         board_.get(), options_.autoPlay ? HeadlessLayer::WaveCall::kManual : options_.waves);
