@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "battle_ui/game_scene.h"
+#include "board/level_sheets.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/platform.h"
@@ -37,24 +38,6 @@ void setLabel(eng::Node* root, const std::string& path, int value) {
         localised->setString(text);
     else if (auto* label = dynamic_cast<eng::Label*>(node))
         label->setString(text);
-}
-
-const char* wavesSection(GameMode mode) {
-    switch (mode) {
-        case kGameModeNormal:
-        case kGameModeMultiplayer:
-            return "waves";
-        case kGameModeHard:
-            return "waves_hard";
-        default:
-            return "waves_survival";
-    }
-}
-
-void addUnitName(std::set<std::string>& names, const pugi::xml_node& element) {
-    std::string name = element.attribute("name").value();
-    if (!element.attribute("name")) name = element.attribute("defaultname").value();
-    if (!name.empty()) names.insert(name);
 }
 
 }  // namespace
@@ -155,14 +138,7 @@ void LoadLevelScene::showContentCard() {
 }
 
 void LoadLevelScene::readUnitNames() {
-    std::string file = kDirectoryToMaps + (mode == kGameModeMultiplayer ? "online_" : "map") +
-                       std::to_string(levelIndex) + ".xml";
-    pugi::xml_document doc;
-    if (!eng::readXmlFile(doc, file)) return;
-    for (auto wave : doc.document_element().child(wavesSection(mode)).children()) {
-        addUnitName(unitNames, wave);
-        for (auto unit : wave.children()) addUnitName(unitNames, unit);
-    }
+    unitNames.merge(levelUnitNames(levelIndex, mode));
 }
 
 void LoadLevelScene::queueResources() {
@@ -197,13 +173,7 @@ void LoadLevelScene::loadInGameResources(const std::string& name) {
 
 bool LoadLevelScene::loadXmlEntity(const std::string& tag, const pugi::xml_node& element) {
     if (tag != "resources") return NodeExt::loadXmlEntity(tag, element);
-    for (auto groupElement : element.children()) {
-        ResourceGroup group;
-        for (auto item : groupElement.children())
-            group.emplace_back(macros::parse(item.attribute("path").value()),
-                               macros::parse(item.attribute("name").value()));
-        resources[macros::parse(groupElement.attribute("name").value())] = std::move(group);
-    }
+    for (auto& [name, group] : readSheetGroups(element)) resources[name] = std::move(group);
     return true;
 }
 

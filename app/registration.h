@@ -2,10 +2,12 @@
 // Registers the game's own type names with the object factory (markup/factory.h) at
 // launch: battle events, heroes, the home base, awards and the meta screens' widgets, each
 // booked here when its class is built.
+#include "board/board_registration.h"
 #include "markup/factory.h"
 #include "units/unit_registration.h"
 
 inline void registration() {
     Factory::shared();  // the generic names are booked when the factory is made
     registerUnitTypes();
+    registerBoardEvents();
 }

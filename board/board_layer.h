@@ -51,6 +51,15 @@ public:
     virtual void addObject(eng::Node* node, int zOrder) = 0;
     virtual void removeObject(eng::Node* node) = 0;
     virtual void createEffect(Unit* target, Unit* source, const std::string& name) = 0;
+    // The node that holds the objects on the map (units, loot, effects).
+    virtual eng::Node* getObjectsNode() const = 0;
+    // Moves a node off the map into the interface, keeping its place on the screen (collected
+    // loot flies to the counters from there).
+    virtual void moveToInterface(eng::Node* node) = 0;
+    // The interface's bonus box shows the player's item counts again.
+    virtual void refreshBonusBox() = 0;
+    // A tutorial event of the battle ("lootdrop": the first loot lies on the map).
+    virtual void onTutorialEvent(const std::string& name) = 0;
     virtual void shake(float intensity) = 0;
     // Decorations of that node name (heroes start at some).
     virtual std::vector<eng::Node*> getDecorations(const std::string& name) const = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/board_reports.h"
+#include "board/bonus_items_storage.h"
 #include "board/score_counter.h"
 #include "board/unit_list.h"
 #include "engine/clock.h"
@@ -42,10 +43,24 @@ GameBoard::GameBoard() : waveGenerator_(this) {
     SkillBalance balance = loadSkillBalance();
     distanceToRoad_ = balance.distanceToRoad;
     skillParams_ = std::move(balance.skills);
-    checkDefaultBonusesItems();
+    ::checkDefaultBonusesItems();
 }
 
-GameBoard::~GameBoard() = default;
+GameBoard::~GameBoard() {
+    releaseAllUnits();
+}
+
+void GameBoard::releaseAllUnits() {
+    auto release = [](const UnitList& list) {
+        for (const IntrusivePtr<Unit>& unit : list) unit->releaseHeldUnits();
+    };
+    for (const auto& [party, list] : parties_) release(list);
+    for (const auto& [party, list] : pendingUnits_) release(list);
+    release(dyingUnits_);
+    release(heroes_);
+    for (const auto& entry : presetUnits_) entry.second->releaseHeldUnits();
+    for (const auto& entry : activeSkillUnits_) entry.first->releaseHeldUnits();
+}
 
 GameBoard::ModeSections GameBoard::sectionsFor(GameMode mode) {
     switch (mode) {
@@ -309,6 +324,7 @@ void GameBoard::dispatchLeaderboards() {
 
 void GameBoard::clear() {
     dispatchLeaderboards();
+    releaseAllUnits();
     parties_.clear();
     pendingUnits_.clear();
     dyingUnits_.clear();

@@ -60,6 +60,9 @@ public:
     BoardLayer* getGameLayer() const { return gameLayer_; }
     GameMode getGameMode() const { return gameMode_; }
     int getCurrentLevelIndex() const { return levelIndex_; }
+    // The automatic player plays this battle.
+    void setAutoPlayed(bool on) { autoPlayed_ = on; }
+    bool isAutoPlayed() const { return autoPlayed_; }
     const std::map<std::string, SkillParams::Params>& getSkillParams() const { return skillParams_; }
     float getDistanceToRoad() const override { return distanceToRoad_; }
     bool getWaitAfterLose() const { return waitAfterLose_; }
@@ -83,6 +86,9 @@ public:
     // Resets the board when its layer goes away: the layer pointer is dropped and no unit
     // list keeps a unit that was on it.
     void clear();
+    // Every unit on the board lets go of the units it holds (targets, damager), so units
+    // holding each other do not outlive the battle.
+    void releaseAllUnits();
 
     // --- the frame and the game
     void update(float dt);
@@ -198,7 +204,14 @@ public:
     void event_towerUpgrade(Unit* tower);
     void event_towerSell(Unit* tower);
 
+    // --- bonus items (board/game_board_bonus.cpp)
+    // The item's unit at the point, in its party; empty (the caller keeps the item) when the
+    // point lies farther than "distance_to_road" from every route of the item's layer, or
+    // when its file builds no unit.
+    IntrusivePtr<Unit> createBonusItem(const eng::Vec2& point, const std::string& name);
+
     // --- hooks filled by later parts of the battle and by the duel
+    void addHero(const IntrusivePtr<Unit>& hero) { heroes_.push_back(hero); }
     virtual void onConnectionChanged(bool connected) {}
     // True for the duel's board of the opponent, whose tower places show their opponent look.
     virtual bool isOpponentBoard() const { return false; }
@@ -211,7 +224,6 @@ public:
     virtual void online_onTowerWasSelled(Unit* tower) {}
     virtual void online_onSkillWasUsed(Unit* skill, const eng::Vec2& point) {}
     virtual void online_onBonusItemWasUsed(const std::string& name, const eng::Vec2& point) {}
-    void checkDefaultBonusesItems() {}
 
     // --- UnitBoard
     void onDamage(Unit* attacker, Unit* target, float damage) override {}
@@ -287,6 +299,8 @@ private:
     void dropTargetsOn(const Unit* unit, bool wholeList);
     // The battle gold counter, as the analytics report reads it.
     int levelGold() const;
+    // Drops the unit from every unit's targets, so nobody keeps shooting a tower gone.
+    void forgetTarget(Unit* gone);
 
     FinishObservers finishObservers_;
     int lockCount_ = 0;
@@ -301,6 +315,7 @@ private:
     float distanceToRoad_ = 0;
     std::map<std::string, SkillParams::Params> skillParams_;
     bool waitAfterLose_ = false;
+    bool autoPlayed_ = false;
     BoardLayer* gameLayer_ = nullptr;
     WaveGenerator waveGenerator_;
     bool gameStarted_ = false;

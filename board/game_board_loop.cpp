@@ -224,6 +224,7 @@ void GameBoard::death(Unit* unit) {
     removeObject(unit);
     unit->removeFromParent();
     eraseUnit(dyingUnits_, unit);
+    unit->releaseHeldUnits();
 }
 
 void GameBoard::scoreUnit(const IntrusivePtr<Unit>& unit) {
@@ -245,6 +246,7 @@ void GameBoard::remove(Unit* unit) {
     }
     removeObject(unit);
     dropTargetsOn(unit, true);
+    unit->releaseHeldUnits();
 }
 
 void GameBoard::dropTargetsOn(const Unit* unit, bool wholeList) {

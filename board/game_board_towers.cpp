@@ -183,6 +183,7 @@ void GameBoard::removeTower(IntrusivePtr<Unit> tower, bool sell, bool fromDyingU
     dropTargetsOn(tower.get(), false);
     dropTargetsOn(tower.get(), true);
     tower->stopAllLoopedSounds();
+    tower->releaseHeldUnits();
     if (gameLayer_) gameLayer_->removeObject(tower.get());
     if (!sell) return;
     // Only the current level's price counts toward the refund, not the levels before it.

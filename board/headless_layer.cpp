@@ -5,6 +5,7 @@
 
 #include "board/game_board.h"
 #include "board/score_counter.h"
+#include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/image.h"
 #include "markup/config.h"
@@ -23,16 +24,27 @@ int zOrderByY(const eng::Node* node) {
 }  // namespace
 
 HeadlessLayer::HeadlessLayer(GameBoard* board, WaveCall mode)
-    : board_(board), mode_(mode), runner_(NodeExt_::create()), objects_(eng::make<eng::Node>()) {
+    : board_(board),
+      mode_(mode),
+      runner_(NodeExt_::create()),
+      objects_(eng::make<eng::Node>()),
+      interface_(eng::make<eng::Node>()) {
+    interface_->setName("interface");
+    // The interface is on the screen: what flies there runs its actions.
+    interface_->onEnter();
     runner_->setName("gamelayer");
     objects_->setName("objects");
     runner_->addChild(objects_.get(), 1);
 }
 
-HeadlessLayer::~HeadlessLayer() = default;
+HeadlessLayer::~HeadlessLayer() {
+    interface_->onExit();
+}
 
 void HeadlessLayer::update(float dt) {
     if (board_) board_->update(dt);
+    if (loot_) loot_->update(dt);
+    eng::Director::instance().scheduler().update(dt);
     if (icons_.empty()) return;
     if (mode_ == WaveCall::kNow) {
         startWave(icons_.front());
@@ -46,6 +58,21 @@ void HeadlessLayer::update(float dt) {
         if (mode_ == WaveCall::kTimer && !calling && (full || icon.clock.getTotal() <= 0)) calling = &icon;
     }
     if (calling) startWave(*calling);
+}
+
+void HeadlessLayer::onDeathUnit(Unit* unit) {
+    if (loot_) loot_->dropLoot(unit);
+}
+
+void HeadlessLayer::moveToInterface(eng::Node* node) {
+    if (!node) return;
+    IntrusivePtr<eng::Node> hold(node);
+    eng::Vec2 onScreen =
+        node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    node->removeFromParent(false);
+    interface_->addChild(node);
+    node->setPosition(interface_->convertToNodeSpace(onScreen));
+    notes_.push_back("moveToInterface " + node->getName());
 }
 
 bool HeadlessLayer::callWave() {
@@ -79,6 +106,7 @@ void HeadlessLayer::loadLevel(int levelIndex, const pugi::xml_node& root) {
     if (!params) params = root;
     waveCooldown_ = params.attribute("wave_cooldown").as_float(20);
     readGameParams();
+    if (board_) loot_ = LootDropManager::create(board_, levelIndex);
     if (board_) board_->startGame();
 }
 

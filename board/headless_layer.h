@@ -16,38 +16,47 @@
 #include <string>
 #include <vector>
 
+#include "board/auto_player.h"
 #include "board/board_layer.h"
+#include "board/loot_drop_manager.h"
 #include "board/wave_call.h"
 #include "markup/node_ext.h"
 
 class GameBoard;
 
-class HeadlessLayer : public BoardLayer {
+class HeadlessLayer : public BoardLayer, public AutoPlayerField {
 public:
     enum class WaveCall { kTimer, kNow, kManual };
 
     explicit HeadlessLayer(GameBoard* board, WaveCall mode = WaveCall::kTimer);
     ~HeadlessLayer() override;
 
-    // One frame: the board, then the wave icons.
+    // One frame as the battle layer runs it: the board, the loot, then the engine's
+    // scheduler and actions, then the wave icons.
     void update(float dt);
+    // Null when the level has no loot table.
+    LootDropManager* getLootDropManager() const { return loot_.get(); }
+    eng::Node* getInterfaceNode() const { return interface_.get(); }
     // Calls the waiting wave from its first icon; false when no icon waits.
-    bool callWave();
+    bool callWave() override;
+    // The first waiting icon's countdown; null when no wave waits.
+    const WaveIconClock* getWaitingWave() const override {
+        return icons_.empty() ? nullptr : &icons_.front().clock;
+    }
     unsigned getEarlyCallGold() const { return earlyCallGold_; }
     unsigned getEarlyCallBonusMaximum() const { return earlyCallBonusMaximum_; }
     float getWaveCooldown() const { return waveCooldown_; }
     size_t getWaveIconCount() const { return icons_.size(); }
 
-    eng::Node* getObjectsNode() const { return objects_.get(); }
     // The places on the map now, in the order they were added (a built-on place is gone).
-    const std::vector<IntrusivePtr<TowerPlace>>& getTowerPlaces() const { return places_; }
+    const std::vector<IntrusivePtr<TowerPlace>>& getTowerPlaces() const override { return places_; }
     // The nearest place that answers a click at the position; -1 when none.
     int getTowerPlaceIndex(const eng::Vec2& position) const;
     // Selects the place as a tap on it does (null clears the selection).
-    void selectTowerPlace(TowerPlace* place) { selected_ = place; }
+    void selectTowerPlace(TowerPlace* place) override { selected_ = place; }
     // The place with that number in the level file; null when it is not on the map.
     TowerPlace* findTowerPlace(int levelIndex) const;
-    const std::vector<std::string>& getExcludedTowers() const { return excluded_; }
+    const std::vector<std::string>& getExcludedTowers() const override { return excluded_; }
     // What the board told the layer, one line per notification ("startGame",
     // "onStartWave 2", "onCreateUnit name", ...).
     const std::vector<std::string>& notes() const { return notes_; }
@@ -62,9 +71,14 @@ public:
     TowerPlace* getTowerPlaceInLocation(const eng::Vec2& point) const override;
     void addObject(eng::Node* node, int zOrder) override;
     void removeObject(eng::Node* node) override;
-    // Shot effects are presentation only: this layer records none and makes none, so they
-    // draw no random numbers and a headless battle replays as it did before they existed.
-    void createEffect(Unit* target, Unit* source, const std::string& name) override {}
+    void createEffect(Unit* target, Unit* source, const std::string& name) override {
+        notes_.push_back("createEffect " + name);
+    }
+    eng::Node* getObjectsNode() const override { return objects_.get(); }
+    // The interface is a plain node beside the map, at the same place on the screen.
+    void moveToInterface(eng::Node* node) override;
+    void refreshBonusBox() override { notes_.push_back("refreshBonusBox"); }
+    void onTutorialEvent(const std::string& name) override { notes_.push_back("tutorial " + name); }
     void shake(float intensity) override {}
     std::vector<eng::Node*> getDecorations(const std::string& name) const override;
     void startGame() override { notes_.push_back("startGame"); }
@@ -74,7 +88,8 @@ public:
     // map has no creeps, as the display's icons do.
     void onWaveFinished() override;
     void onCreateUnit(Unit* unit) override;
-    void onDeathUnit(Unit* unit) override {}
+    // A dying creep may leave loot.
+    void onDeathUnit(Unit* unit) override;
     void onDeathCanceled(Unit* unit) override {}
     void onFinishGame(FinishLevelParams* params) override { notes_.push_back("onFinishGame"); }
     void onLevelFinished(const FinishLevelParams& params) override {}
@@ -96,6 +111,8 @@ private:
     WaveCall mode_;
     IntrusivePtr<NodeExt_> runner_;
     IntrusivePtr<eng::Node> objects_;
+    IntrusivePtr<eng::Node> interface_;
+    IntrusivePtr<LootDropManager> loot_;
     std::vector<IntrusivePtr<TowerPlace>> places_;
     IntrusivePtr<TowerPlace> selected_;
     std::vector<IntrusivePtr<eng::Node>> decorations_;

@@ -15,7 +15,7 @@ unsigned earlyCallBonus(unsigned maximum, float elapsed, float total) {
 
 bool WaveIconClock::update(float dt) {
     bool calls = false;
-    if (elapsed_ > threshold_) {
+    if (shown_ || elapsed_ > threshold_) {
         if (!shown_) {
             shown_ = true;
         } else if (total_ > 0) {
@@ -28,5 +28,9 @@ bool WaveIconClock::update(float dt) {
 }
 
 void WaveIconClock::setActive() {
+    // The board repeats this on every frame of an empty map: an icon that has reached its
+    // threshold shows and its sweep keeps filling, while its elapsed time (and so the bonus)
+    // stays pinned at the threshold.
+    if (elapsed_ >= threshold_) shown_ = true;
     elapsed_ = std::min(elapsed_, threshold_);
 }

@@ -26,7 +26,8 @@ public:
     bool isShown() const { return shown_; }
     float getElapsed() const { return elapsed_; }
     float getTotal() const { return total_; }
-    // Lowers the elapsed time to the show threshold (icons shown again after a wave).
+    // Lowers the elapsed time to the show threshold and shows an icon that has reached it
+    // (icons shown again after a wave); the sweep of a shown icon goes on filling.
     void setActive();
 
 private:

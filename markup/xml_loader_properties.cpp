@@ -575,12 +575,22 @@ std::string localisedText(const std::string& value) {
 namespace {
 
 // The property by number: the node's NodeExt first, then the table.
-bool applyProperty(eng::Node* node, NodeExt* ext, int number, const std::string& value,
-                   const std::string& raw) {
+bool tryProperty(eng::Node* node, NodeExt* ext, int number, const std::string& value,
+                 const std::string& raw) {
     if (ext && ext->setProperty(number, value)) return true;
-    if (applyNodeProperty(node, number, value) || applyKindProperty(node, number, value, raw)) return true;
+    return applyNodeProperty(node, number, value) || applyKindProperty(node, number, value, raw);
+}
+
+// Said only once nobody, by number or by name, took the property.
+void logUntaken(eng::Node* node, int number) {
     if (!isInTable(number))
         log_once("property with name[%d] not dispathed node by name[%s]", number, node->getName());
+}
+
+bool applyProperty(eng::Node* node, NodeExt* ext, int number, const std::string& value,
+                   const std::string& raw) {
+    if (tryProperty(node, ext, number, value, raw)) return true;
+    logUntaken(node, number);
     return false;
 }
 
@@ -600,8 +610,10 @@ bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, std::string_view n
     std::string raw(rawValue);
     std::string storage;
     const std::string& value = expandedValue(raw, storage);
-    if (applyProperty(node, ext, number, value, raw)) return true;
-    return ext && ext->setProperty(std::string(name), value);
+    if (tryProperty(node, ext, number, value, raw)) return true;
+    if (ext && ext->setProperty(std::string(name), value)) return true;
+    logUntaken(node, number);
+    return false;
 }
 
 bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& property) {

@@ -93,6 +93,7 @@ public:
     float getChargingDuration() const { return chargingDuration_; }
     float getWaitTargetDuration() const { return waittargetDuration_; }
     float getReadyFireDelay() const { return readyfireDelay_; }
+    void setReadyFireDelay(float seconds) { readyfireDelay_ = seconds; }
     bool getHaveTarget() const { return havetarget_; }
     int getChargeVolume() const { return chargeVolume_; }
     int getChargesLeft() const { return chargesLeft_; }

@@ -130,10 +130,14 @@ void Unit::get_targets(Targets& out) const {
     out = targets_;
 }
 
-void Unit::clear() {
+void Unit::releaseHeldUnits() {
     targets_.clear();
     target_ = nullptr;
     currentDamager_.reset();
+}
+
+void Unit::clear() {
+    releaseHeldUnits();
     skills_.clear();
     if (indicator_) {
         indicator_->removeFromParent();

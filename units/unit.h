@@ -100,6 +100,9 @@ public:
 
     // Drops every target, the damager, every skill and the indicator; starts `sleep`.
     virtual void clear();
+    // Lets go of the units this one holds (its targets and damager) without running its
+    // machine: units holding each other would otherwise outlive their board.
+    void releaseHeldUnits();
     // Continues from where the unit stands toward the point after the nearest one.
     virtual void moveByRoute(const std::vector<eng::Vec2>& points);
 

@@ -170,8 +170,17 @@ TEST_F(LayerLoaderTest, TheWatchdogAsksAgainForATextureThatNeverReports) {
     for (int i = 0; i < 55; ++i) director().step(1.0f / 60);
     EXPECT_EQ(loader->getLoadedCount(), 0u);
     EXPECT_EQ(eng::TextureCache::instance().pendingAsyncCount(), 0u);
-    for (int i = 0; i < 10; ++i) director().step(1.0f / 60);  // past one second: asked again
-    EXPECT_EQ(eng::TextureCache::instance().pendingAsyncCount(), 1u);
+    // Past one second the watchdog asks again. A frame drains the finished loads before it
+    // updates the loader, so the new load is seen pending right after the frame that asks,
+    // however fast its worker is; a later frame may already have delivered it.
+    int askedAt = 0;
+    for (int frame = 56; frame <= 65 && !askedAt; ++frame) {
+        director().step(1.0f / 60);
+        if (eng::TextureCache::instance().pendingAsyncCount() == 1u) askedAt = frame;
+    }
+    ASSERT_NE(askedAt, 0) << "the watchdog never asked again";
+    EXPECT_GE(askedAt, 60) << "asked again before one second";
+    EXPECT_EQ(loader->getLoadedCount(), 0u);
     run(0.1f);
     EXPECT_EQ(loader->getLoadedCount(), 1u);
     EXPECT_EQ(finished, 1);

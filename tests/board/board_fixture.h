@@ -35,6 +35,14 @@ public:
     int startPlays = 0;
 };
 
+// A creep of 10 health walking at 100 per second, dying in 0.3 s.
+inline const char* const kWalkerUnit = R"(<unit type="unit" unittype="creep" velocity="100" health="10">
+    <machine_unit start_state="sleep">
+        <transitions><sleep move="move"/><sleep die="death"/><move stop="stop"/><move die="death"/>
+            <stop move="move"/><stop die="death"/><death stop="sleep"/></transitions>
+        <params><state_death duration="0.3"/></params>
+    </machine_unit></unit>)";
+
 // The game books its unit type at launch; the tests book the plain unit.
 inline IntrusivePtr<Unit> makePlainUnit() {
     return Unit::create(nullptr, "", "");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_registration.h"
 #include "engine/platform.h"
 #include "markup/image_manager.h"
 #include "markup/macros.h"
@@ -394,6 +395,7 @@ class DemoLevelTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
+        registerBoardEvents();  // the pack's loot table names the award kinds
         fs::copy(kPack, root, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         // The generated art of the build, linked in: map sizes come from the map pictures.
         const fs::path art = fs::path(REDOUBT_CONTENT_DIR) / "images";
@@ -403,11 +405,7 @@ protected:
             fs::create_directories(to.parent_path());
             fs::create_symlink(e.path(), to);
         }
-        eng::Platform::instance().setLogSink([this](std::string_view line) {
-            // The loader names a unit's own properties as undispatched once per run before the
-            // unit takes them by name; that line is the loader's, not the pack's.
-            if (line.find("not dispathed node") == std::string_view::npos) log.emplace_back(line);
-        });
+        eng::Platform::instance().setLogSink([this](std::string_view line) { log.emplace_back(line); });
         preloadSheets();
     }
     // What the loading screen does before a battle: every sheet of every group.

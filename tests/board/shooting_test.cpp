@@ -27,6 +27,21 @@ protected:
         board->addUnit(unit);
         return unit;
     }
+    // A tower that shoots bullets of 10 damage at what it is given.
+    void writeGun() {
+        write("ini/units/gun.xml", R"(<unit unittype="tower" radius="300" bullet="ini/units/bullet.xml">
+            <machine_unit start_state="sleep">
+                <transitions>
+                    <sleep seetarget="cocking"/><cocking ready="readyfire"/><readyfire charge="charging"/>
+                    <readyfire notarget="waittarget"/><charging ready="readyfire"/>
+                    <waittarget seetarget="readyfire"/><waittarget relax="relaxation"/><relaxation sleep="sleep"/>
+                </transitions>
+                <params><state_readyfire charge_volume="2" delay="0.3"/><state_cocking duration="0.2"/>
+                    <state_charging duration="0.5"/></params>
+            </machine_unit>
+            <effects><positive damage="10"/></effects>
+        </unit>)");
+    }
     bool inParty(GameBoard::UnitParty party, const Unit* unit) {
         for (const auto& held : board->getParty(party))
             if (held.get() == unit) return true;
@@ -86,18 +101,7 @@ TEST_F(BoardShootingTest, SectorDamageStrikesTheShootersEnemiesAndUnitsAreFoundB
 }
 
 TEST_F(BoardShootingTest, ATowerShootingInTheBoardLoopLeavesNoSpentBulletsBehind) {
-    write("ini/units/gun.xml", R"(<unit unittype="tower" radius="300" bullet="ini/units/bullet.xml">
-        <machine_unit start_state="sleep">
-            <transitions>
-                <sleep seetarget="cocking"/><cocking ready="readyfire"/><readyfire charge="charging"/>
-                <readyfire notarget="waittarget"/><charging ready="readyfire"/>
-                <waittarget seetarget="readyfire"/><waittarget relax="relaxation"/><relaxation sleep="sleep"/>
-            </transitions>
-            <params><state_readyfire charge_volume="2" delay="0.3"/><state_cocking duration="0.2"/>
-                <state_charging duration="0.5"/></params>
-        </machine_unit>
-        <effects><positive damage="10"/></effects>
-    </unit>)");
+    writeGun();
     auto creep = placed("creep.xml", {400, 300});
     creep->setProperty("health", "1000");
     auto gun = placed("gun.xml", {200, 300});
@@ -122,4 +126,38 @@ TEST_F(BoardShootingTest, ATowerShootingInTheBoardLoopLeavesNoSpentBulletsBehind
     // Spent bullets leave: only the few in the air are on the board.
     EXPECT_LE(most, 4);
     EXPECT_GE(most, 1);
+}
+
+TEST_F(BoardShootingTest, ABattleWithATowerShootingLeavesNoUnitAliveOnceItsBoardIsGone) {
+    writeGun();
+    auto creep = placed("creep.xml", {400, 300});
+    creep->setProperty("health", "1000");
+    auto gun = placed("gun.xml", {200, 300});
+    TargetAssignment assignment;
+    for (int frame = 0; frame < 30; ++frame) {
+        assignment.assign(board->getParty(GameBoard::kPartyDefenders),
+                          board->getParty(GameBoard::kPartyCreeps), board->getTargetRules());
+        board->update(0.1f);
+    }
+    // The tower holds the creep as its target, the creep its damager.
+    ASSERT_FALSE(gun->targets().empty());
+    ASSERT_NE(creep->getCurrentDamager(), nullptr);
+    layer.reset();
+    board.reset();
+    // Only the test's own handles are left: no cycle keeps either unit alive.
+    EXPECT_EQ(creep->referenceCount(), 1);
+    EXPECT_EQ(gun->referenceCount(), 1);
+}
+
+TEST_F(BoardShootingTest, AClearedBoardLetsGoOfTheUnitsItsUnitsHeld) {
+    writeGun();
+    auto creep = placed("creep.xml", {400, 300});
+    creep->setProperty("health", "1000");
+    auto gun = placed("gun.xml", {200, 300});
+    TargetAssignment assignment;
+    assignment.assign(board->getParty(GameBoard::kPartyDefenders), board->getParty(GameBoard::kPartyCreeps),
+                      board->getTargetRules());
+    ASSERT_FALSE(gun->targets().empty());
+    board->clear();
+    EXPECT_TRUE(gun->targets().empty());
 }

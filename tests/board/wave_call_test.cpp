@@ -83,4 +83,20 @@ TEST_F(BoardTest, AnIconWaitingOnAnEmptyMapKeepsItsBonus) {
     EXPECT_EQ(ScoreCounter::shared().getMoney(ScoreCounter::kBattleGold), 23) << "paid as battle gold";
 }
 
+TEST_F(BoardTest, ATimerBattleCallsEveryWaveAfterAnEmptyMapAndEnds) {
+    // A short lane: each creep leaves the map long before the next icon is full, so the board
+    // reports a finished wave on every frame while the icons count down.
+    writeWaves(R"(<normal wave_cooldown="1" healths="20"/><waves>
+        <wave count="1" defaultname="creep" defaulthealthrate="1"/>
+        <wave count="1" defaultname="creep" defaulthealthrate="1" delayonewave="3"/>
+        <wave count="1" defaultname="creep" defaulthealthrate="1" delayonewave="3"/></waves>)",
+               R"(<r name="0"><main><p x="0" y="0"/><p x="100" y="0"/></main></r>)");
+    load(1, kGameModeNormal, HeadlessLayer::WaveCall::kTimer);
+    int frame = 0;
+    for (; frame < 2000 && !board->isGameFinished(); ++frame) layer->update(0.1f);
+    EXPECT_TRUE(board->isSomeWaveFinished());
+    EXPECT_EQ(board->getWaveGenerator().getWaveIndex(), 3u);
+    EXPECT_TRUE(board->isGameFinished()) << "after " << frame << " frames";
+}
+
 }  // namespace

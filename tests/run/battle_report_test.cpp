@@ -26,6 +26,8 @@ BattleReport sample() {
     r.frames = 5730;
     r.creepsSpawned = 33;
     r.creepsArrived = 2;
+    r.lootDropped = 6;
+    r.lootCollected = 4;
     r.towers = {{0, "arrow", 2}, {3, "frost \"blue\"", 1}};
     r.stateHash = 0x00ab;
     return r;
@@ -46,10 +48,11 @@ TEST(BattleReport, TheJsonHoldsEveryFieldInOrder) {
     ASSERT_FALSE(doc.HasParseError()) << json;
     std::vector<std::string> keys;
     for (auto& member : doc.GetObject()) keys.push_back(member.name.GetString());
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"level", "mode", "seed", "result", "stars", "health", "startHealth",
-                                        "gold", "score", "kills", "waves", "wavesFinished", "time", "frames",
-                                        "creepsSpawned", "creepsArrived", "towers", "stateHash"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "level",         "mode",          "seed",          "result", "stars",
+                        "health",        "startHealth",   "gold",          "score",  "kills",
+                        "waves",         "wavesFinished", "time",          "frames", "creepsSpawned",
+                        "creepsArrived", "lootDropped",   "lootCollected", "towers", "stateHash"}));
     EXPECT_STREQ(doc["result"].GetString(), "victory");
     EXPECT_DOUBLE_EQ(doc["time"].GetDouble(), 95.5);
     EXPECT_STREQ(doc["stateHash"].GetString(), "00000000000000ab");
@@ -85,6 +88,8 @@ TEST(BattleReport, EveryFigureChangesTheHash) {
         {"frames", [](BattleReport& r) { r.frames = 5731; }},
         {"creepsSpawned", [](BattleReport& r) { r.creepsSpawned = 34; }},
         {"creepsArrived", [](BattleReport& r) { r.creepsArrived = 3; }},
+        {"lootDropped", [](BattleReport& r) { r.lootDropped = 7; }},
+        {"lootCollected", [](BattleReport& r) { r.lootCollected = 5; }},
         {"tower place", [](BattleReport& r) { r.towers[0].place = 1; }},
         {"tower name", [](BattleReport& r) { r.towers[0].name = "arrows"; }},
         {"tower level", [](BattleReport& r) { r.towers[0].level = 3; }},

@@ -255,6 +255,27 @@ TEST_F(HeadlessRun, RunsWithoutAWritableFolderLeaveNoProgressBehind) {
     EXPECT_TRUE(std::filesystem::is_empty(temporary));
 }
 
+// Level 0's tower kills four creeps; before the loot tutorial every death leaves loot.
+TEST_F(HeadlessRun, LootCountsAreReportedAndRepeatByteForByte) {
+    ToolRun first = run({"0"}), second = run({"0"});
+    EXPECT_EQ(first.out, second.out);
+    auto doc = json(first);
+    EXPECT_EQ(doc["lootDropped"].GetInt(), 4);
+    EXPECT_EQ(doc["lootCollected"].GetInt(), 0);
+}
+
+TEST_F(HeadlessRun, ABonusItemIsPlacedNearARouteAndRefusedFarFromIt) {
+    ToolRun r = run({"--waves", "manual", "--max-time", "2", "--commands",
+                     commandFile("1 bonus mine 500 330\n1 bonus mine 500 400\n1 bonus mine 500 x\n"), "0"});
+    EXPECT_EQ(refusals(r), (std::vector<std::string>{
+                               "line 2 (1 bonus mine 500 400): no route for mine lies within the distance to "
+                               "road of 500 400",
+                               "line 3 (1 bonus mine 500 x): the point 500 x is not two numbers",
+                           }));
+    ToolRun plain = run({"--waves", "manual", "--max-time", "2", "0"});
+    EXPECT_STRNE(json(r)["stateHash"].GetString(), json(plain)["stateHash"].GetString());
+}
+
 // Heroes come from the player's selection (--user) on the fixture of tests/run/hero_data,
 // whose level has a base point; "hero INDEX X Y" sends one along the lanes.
 TEST_F(HeadlessRun, HeroesSentByCommandGiveTheSameReportTwice) {
@@ -278,4 +299,11 @@ TEST_F(HeadlessRun, HeroesSentByCommandGiveTheSameReportTwice) {
               (std::vector<std::string>{
                   "line 3 (3 hero 0 500 900): hero 0 finds no way along the lanes to that point",
                   "line 4 (4 hero 5 1 1): no hero 5 on the board (2 heroes)"}));
+}
+
+// The runner loads the level's sheets as the loading screen does: every sprite finds its frame.
+TEST_F(HeadlessRun, TheDemoPackFindsEverySpriteFrame) {
+    ToolRun r = runTool(REDOUBT_RUN, {"--data", REDOUBT_CONTENT_DIR, "--max-time", "5", "0"});
+    EXPECT_EQ(r.err.find("cannot read image"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find('{'), std::string::npos) << r.err;
 }

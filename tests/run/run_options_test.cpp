@@ -23,6 +23,7 @@ TEST(RunOptions, ALevelAloneTakesEveryDefault) {
     EXPECT_EQ(o->waves, HeadlessLayer::WaveCall::kTimer);
     EXPECT_DOUBLE_EQ(o->maxTime, 3600);
     EXPECT_FALSE(o->realClock);
+    EXPECT_FALSE(o->autoPlay);
     EXPECT_TRUE(o->data.empty());
     EXPECT_TRUE(o->writable.empty());
     EXPECT_TRUE(o->commands.empty());
@@ -49,6 +50,7 @@ TEST(RunOptions, EveryOptionIsTaken) {
     EXPECT_EQ(o->level, 0);
     EXPECT_EQ(parse({"--mode", "hard", "--waves", "now", "1"})->mode, kGameModeHard);
     EXPECT_EQ(parse({"--waves", "now", "1"})->waves, HeadlessLayer::WaveCall::kNow);
+    EXPECT_TRUE(parse({"--auto", "1"})->autoPlay);
 }
 
 TEST(RunOptions, BadArgumentsAreRefused) {
@@ -79,7 +81,7 @@ TEST(RunOptions, BadArgumentsAreRefused) {
         {"--user", "a b=1", "1"},                 // not an element name
         {"--frobnicate", "1", "1"},               // unknown option
         {"1", "--seed"},                          // value missing
-        {"--auto", "1"},                          // not offered
+        {"--autoplay", "1", "1"},                 // unknown option, not --auto
     };
     for (const auto& args : cases) {
         std::string joined;

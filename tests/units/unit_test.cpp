@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/xml_loader.h"
 #include "tests/units/units_fixture.h"
 #include "units/unit.h"
 
@@ -47,6 +48,20 @@ TEST_F(UnitTest, TheDefinitionSetsTheUnitProperties) {
     EXPECT_TRUE(unit->getDamageBySector());
     EXPECT_FALSE(unit->getTurnOnAttack());
     EXPECT_FLOAT_EQ(unit->getEffect().damage, 7);
+}
+
+// Properties the unit takes by name are nobody's fault; one nobody reads is said once.
+TEST_F(UnitTest, PropertiesTheUnitTakesByNameAreNotLoggedButUnreadOnesAre) {
+    auto unit = unitFrom(R"(<unit radius="40" health="90" velocity="30" unittype="creep"/>)");
+    ASSERT_TRUE(unit);
+    EXPECT_FLOAT_EQ(unit->getRadius(), 40);
+    EXPECT_EQ(logged("not dispathed"), 0);
+
+    auto plain = eng::Node::create();
+    plain->setName("plain");
+    EXPECT_FALSE(xmlLoader::setProperty(plain.get(), "nobodyreads", "1"));
+    EXPECT_FALSE(xmlLoader::setProperty(plain.get(), "nobodyreads", "2"));
+    EXPECT_EQ(logged("property with name[0] not dispathed node by name[plain]"), 1);
 }
 
 TEST_F(UnitTest, TextFormsOfTypesAndLayers) {

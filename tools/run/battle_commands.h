@@ -4,6 +4,8 @@
 //
 //   12.5 wave
 //   30 speed 2
+//   40 bonus mine 500 300      (a bonus item near a route; refused farther than the level's
+//                               distance to road)
 //   # a comment; blank lines are skipped
 //
 // The file does not parse (a bad argument) when a line has an unknown verb or the wrong

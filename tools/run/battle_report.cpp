@@ -26,6 +26,8 @@ void hashReportFigures(StateHash& hash, const BattleReport& r) {
     hash.add(r.frames);
     hash.add(r.creepsSpawned);
     hash.add(r.creepsArrived);
+    hash.add(r.lootDropped);
+    hash.add(r.lootCollected);
     hash.add(uint64_t(r.towers.size()));
     for (const auto& tower : r.towers) {
         hash.add(tower.place);
@@ -55,6 +57,8 @@ std::string reportJson(const BattleReport& r) {
     key("frames"), json.Uint64(r.frames);
     key("creepsSpawned"), json.Int(r.creepsSpawned);
     key("creepsArrived"), json.Int(r.creepsArrived);
+    key("lootDropped"), json.Int(r.lootDropped);
+    key("lootCollected"), json.Int(r.lootCollected);
     key("towers"), json.StartArray();
     for (const auto& tower : r.towers) {
         json.StartObject();

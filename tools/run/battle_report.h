@@ -1,8 +1,8 @@
 #pragma once
 // What redoubt-run prints at the end of a battle: one JSON object whose fields are, in this
 // order, level, mode, seed, result, stars, health, startHealth, gold, score, kills, waves,
-// wavesFinished, time, frames, creepsSpawned, creepsArrived, towers (place, name, level) and
-// stateHash.
+// wavesFinished, time, frames, creepsSpawned, creepsArrived, lootDropped, lootCollected,
+// towers (place, name, level) and stateHash.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +33,8 @@ struct BattleReport {
     uint64_t frames = 0;
     int creepsSpawned = 0;
     int creepsArrived = 0;
+    int lootDropped = 0;    // pieces of loot left by dying creeps
+    int lootCollected = 0;  // awards the picker collected and credited
     std::vector<Tower> towers;
     uint64_t stateHash = 0;
 };

@@ -2,14 +2,16 @@
 
 #include <iostream>
 
+#include "board/level_sheets.h"
 #include "board/score_counter.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "markup/resources.h"
+#include "markup/user_data.h"
 #include "markup/values.h"
 #include "tools/run/strict_numbers.h"
-#include "units/ml_towers_info.h"
 #include "units/hero.h"
+#include "units/ml_towers_info.h"
 #include "units/unit.h"
 #include "units/unit_types.h"
 
@@ -43,6 +45,7 @@ BattleRun::BattleRun(const RunOptions& options, CommandFile commands)
 BattleRun::~BattleRun() {
     // The board keeps a plain pointer to its layer: it must not outlive the layer's use.
     if (board_) board_->setLayer(nullptr);
+    autoPlayer_.reset();
     layer_.reset();
     board_.reset();
     if (clock_) eng::setClock(nullptr);
@@ -54,8 +57,12 @@ bool BattleRun::load(std::string& error) {
         error = "level " + intToStr(options_.level) + " does not load: no file " + path;
         return false;
     }
+    // The sheets the loading screen would preload, so that every sprite finds its frame.
+    loadLevelSheets("ini/gamescene/loading.xml", options_.level, options_.mode,
+                    UserData::shared().hero_getSelected());
     board_ = eng::make<RunBoard>();
-    layer_ = std::make_unique<RunLayer>(board_.get(), options_.waves);
+    layer_ = std::make_unique<RunLayer>(
+        board_.get(), options_.autoPlay ? HeadlessLayer::WaveCall::kManual : options_.waves);
     board_->setLayer(layer_.get());
     board_->loadLevel(options_.level, options_.mode);
     // A file that does not parse leaves the board without routes and waves (the loader has
@@ -67,12 +74,14 @@ bool BattleRun::load(std::string& error) {
     }
     for (const RefusedCommand& refused : commands_.refused)
         std::cerr << "redoubt-run: " << refusalLine(refused.line, refused.text, refused.reason) << '\n';
+    if (options_.autoPlay) autoPlayer_ = std::make_unique<AutoPlayer>(*board_, *layer_);
     return true;
 }
 
 BattleReport BattleRun::play() {
     while (!board_->isGameFinished() && time_ < options_.maxTime - dt_ * kSameInstant) {
         runDueCommands();
+        if (autoPlayer_) autoPlayer_->update(dt_);
         frame(dt_);
     }
     for (size_t i = nextCommand_; i < commands_.commands.size(); ++i)
@@ -82,8 +91,8 @@ BattleReport BattleRun::play() {
 }
 
 void BattleRun::frame(float dt) {
+    // The layer's frame runs the board, the loot and the engine's scheduler and actions.
     layer_->update(dt);
-    eng::Director::instance().scheduler().update(dt);
     ++frames_;
     // Game time is counted in frames of the current frame time, not summed frame by frame: a
     // tiny frame time added to a large sum would vanish in rounding and the battle never end.
@@ -136,6 +145,18 @@ bool BattleRun::execute(const BattleCommand& command, std::string& reason) {
             return executeTowerCommand(command, reason);
         case BattleCommand::Verb::kHero:
             return moveHero(command, reason);
+        case BattleCommand::Verb::kBonus: {
+            auto x = readStrictReal(command.args[1]);
+            auto y = readStrictReal(command.args[2]);
+            if (!x || !y) {
+                reason = "the point " + command.args[1] + " " + command.args[2] + " is not two numbers";
+                return false;
+            }
+            if (board_->createBonusItem(eng::Vec2(float(*x), float(*y)), command.args[0])) return true;
+            reason = "no route for " + command.args[0] + " lies within the distance to road of " +
+                     command.args[1] + " " + command.args[2];
+            return false;
+        }
         default:
             reason = std::string(verbName(command.verb)) + " is not available yet in headless battles";
             return false;
@@ -273,6 +294,10 @@ BattleReport BattleRun::report() const {
     r.frames = frames_;
     r.creepsSpawned = layer_->getCreepsSpawned();
     r.creepsArrived = board_->getArrivals();
+    if (const LootDropManager* loot = layer_->getLootDropManager()) {
+        r.lootDropped = loot->getDroppedCount();
+        r.lootCollected = loot->getCollectedCount();
+    }
     for (const IntrusivePtr<Unit>& unit : board.getParty(GameBoard::kPartyDefenders)) {
         if (unit->getType() != kUnitTypeTower) continue;
         r.towers.push_back({towerPlace(*unit), unit->getName(), int(unit->getLevel())});

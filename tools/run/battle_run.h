@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "board/auto_player.h"
 #include "board/game_board.h"
 #include "board/headless_layer.h"
 #include "engine/clock.h"
@@ -51,6 +52,9 @@ public:
     // standard error as they come up.
     BattleReport play();
 
+    // The automatic player of an `autoPlay` run once loaded; null otherwise.
+    const AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
+
     // The report of the battle as it stands, its hash included (what a replay's trail compares).
     BattleReport report() const;
 
@@ -78,6 +82,7 @@ private:
     size_t nextCommand_ = 0;
     IntrusivePtr<RunBoard> board_;
     std::unique_ptr<RunLayer> layer_;
+    std::unique_ptr<AutoPlayer> autoPlayer_;
     float dt_;
     double time_ = 0;
     double segmentStart_ = 0;     // the game time at the last change of the frame time

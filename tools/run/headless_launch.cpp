@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "board/board_registration.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "markup/config.h"
@@ -51,6 +52,7 @@ void launchHeadless(const LaunchSettings& s) {
     defineContentMacros();
     // The battle's unit types: preset units ("unit"), heroes, paratroopers and the rest.
     registerUnitTypes();
+    registerBoardEvents();
 }
 
 TemporaryFolder::TemporaryFolder() {

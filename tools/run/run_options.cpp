@@ -8,7 +8,7 @@
 const char* const kRunUsage =
     "usage: redoubt-run [--data DIR] [--write DIR] [--lang CODE] [--seed N] [--dt SECONDS] "
     "[--mode normal|hard|survival] [--waves timer|now|manual] [--commands FILE] [--user KEY=VALUE]... "
-    "[--max-time SECONDS] [--real-clock] LEVEL\n";
+    "[--max-time SECONDS] [--real-clock] [--auto] LEVEL\n";
 
 namespace {
 
@@ -86,6 +86,10 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         const std::string& arg = args[i];
         if (arg == "--real-clock") {
             o.realClock = true;
+            continue;
+        }
+        if (arg == "--auto") {
+            o.autoPlay = true;
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-') {

@@ -3,7 +3,7 @@
 //
 //   redoubt-run [--data DIR] [--write DIR] [--lang CODE] [--seed N] [--dt SECONDS]
 //               [--mode normal|hard|survival] [--waves timer|now|manual] [--commands FILE]
-//               [--user KEY=VALUE]... [--max-time SECONDS] [--real-clock] LEVEL
+//               [--user KEY=VALUE]... [--max-time SECONDS] [--real-clock] [--auto] LEVEL
 //
 // Every option takes its value as the next argument. A value that does not read, a value out
 // of range, an unknown option, a missing or second LEVEL is a bad argument: `parseRunOptions`
@@ -29,6 +29,9 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> user;  // player-data keys, in order given
     double maxTime = 3600;
     bool realClock = false;
+    // The automatic player plays the battle: it calls the waves itself (the layer waits for
+    // its calls whatever --waves says), builds and upgrades; its choices follow the seed.
+    bool autoPlay = false;
     int level = 0;
 };
 
