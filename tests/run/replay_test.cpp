@@ -7,33 +7,13 @@
 #include <iterator>
 #include <regex>
 
-#include "tests/inspect/tool_run.h"
+#include "tests/run/run_folder.h"
 #include "tools/run/replay_file.h"
 
 namespace {
 
-const std::string kData = std::string(REDOUBT_SOURCE_DIR) + "/tests/run/data";
-
-class Replay : public ::testing::Test {
+class Replay : public RunFolderTest {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("redoubt_replay_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    static ToolRun run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data", kData});
-        return runTool(REDOUBT_RUN, args);
-    }
-    std::string file(const std::string& name, const std::string& text) {
-        auto path = folder / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
     static std::string read(const std::string& path) {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -43,8 +23,6 @@ protected:
         std::regex_search(r.out, match, std::regex("\"stateHash\":\"([0-9a-f]+)\""));
         return match.size() > 1 ? match[1].str() : std::string();
     }
-
-    std::filesystem::path folder;
 };
 
 const char* const kPlan =

@@ -7,6 +7,7 @@
 #include "board/state_hash.h"
 #include "markup/user_data.h"
 #include "tools/run/strict_numbers.h"
+#include "tools/run/text_lines.h"
 
 namespace {
 
@@ -132,16 +133,10 @@ std::string replayText(const ReplayFile& replay) {
 
 std::optional<ReplayFile> parseReplay(std::string_view text, std::string& error) {
     ReplayFile replay;
-    int number = 0;
     bool sawHeader = false, sawHash = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    TextLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        const int number = lines.number();
         if (line.empty()) continue;
         if (!sawHeader) {
             if (line != kHeader) {
