@@ -36,7 +36,8 @@ const char* const kPlan =
 TEST_F(Replay, ARecordedBattleReplaysWithTheSameHash) {
     const std::vector<std::vector<std::string>> battles = {
         {"--max-time", "20", "--commands", file("plan.txt", kPlan), "2"},
-        {"--max-time", "60", "--auto", "--seed", "7", "--user", "tower_upgrade_levelcannon=5", "2"},
+        {"--auto", "--seed", "7", "--user", "tower_upgrade_levelgun=1", "--user",
+         "tower_upgrade_levelstone=1", "0"},
         {"--waves", "now", "--mode", "hard", "--dt", "0.05", "--max-time", "30", "0"},
     };
     for (auto args : battles) {
