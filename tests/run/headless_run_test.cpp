@@ -6,33 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/inspect/tool_run.h"
+#include "tests/run/run_folder.h"
 
 namespace {
 
 const std::string kData = std::string(REDOUBT_SOURCE_DIR) + "/tests/run/data";
 
-// A folder of the test's own for command files and player data.
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public RunFolderTest {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("redoubt_run_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    static ToolRun run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data", kData});
-        return runTool(REDOUBT_RUN, args);
-    }
-    std::string commandFile(const std::string& text) {
-        auto path = folder / "commands.txt";
-        std::ofstream(path) << text;
-        return path.string();
-    }
+    std::string commandFile(const std::string& text) { return file("commands.txt", text); }
     static rapidjson::Document json(const ToolRun& r) {
         rapidjson::Document doc;
         doc.Parse(r.out.c_str());
@@ -48,8 +30,6 @@ protected:
             if (line.rfind("redoubt-run: line ", 0) == 0) out.push_back(line.substr(13));
         return out;
     }
-
-    std::filesystem::path folder;
 };
 
 }  // namespace

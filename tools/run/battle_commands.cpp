@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tools/run/strict_numbers.h"
+#include "tools/run/text_lines.h"
 
 namespace {
 
@@ -44,15 +45,9 @@ std::vector<std::string> words(std::string_view line) {
 
 std::optional<CommandFile> parseCommands(std::string_view text, std::string& error) {
     CommandFile file;
-    int number = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    TextLines lines(text);
+    for (std::string_view line; lines.next(line);) {
+        const int number = lines.number();
         auto w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
         std::string where = "line " + std::to_string(number) + " (" + std::string(line) + "): ";

@@ -72,8 +72,10 @@ bool BattleRun::load(std::string& error) {
             "level " + intToStr(options_.level) + " does not load: " + path + " gives no routes and no waves";
         return false;
     }
-    for (const RefusedCommand& refused : commands_.refused)
+    for (const RefusedCommand& refused : commands_.refused) {
+        received_.push_back({0, refused.text});
         std::cerr << "redoubt-run: " << refusalLine(refused.line, refused.text, refused.reason) << '\n';
+    }
     if (options_.autoPlay) autoPlayer_ = std::make_unique<AutoPlayer>(*board_, *layer_);
     return true;
 }
@@ -84,8 +86,10 @@ BattleReport BattleRun::play() {
         if (autoPlayer_) autoPlayer_->update(dt_);
         frame(dt_);
     }
-    for (size_t i = nextCommand_; i < commands_.commands.size(); ++i)
+    for (size_t i = nextCommand_; i < commands_.commands.size(); ++i) {
+        received_.push_back({frames_, commands_.commands[i].text});
         refuse(commands_.commands[i], "the battle was over at " + floatToStr(float(time_)) + " s");
+    }
     nextCommand_ = commands_.commands.size();
     return report();
 }
@@ -103,12 +107,18 @@ void BattleRun::frame(float dt) {
         clock_->advance(dt);
         clock_->setWallSeconds(int64_t(time_));
     }
+    // Once per game second, so a replay that parts from its record is found near where.
+    if (keepTrail_ && int64_t(time_ + dt * kSameInstant) > trailSecond_) {
+        trailSecond_ = int64_t(time_ + dt * kSameInstant);
+        trail_.push_back({frames_, report().stateHash});
+    }
 }
 
 void BattleRun::runDueCommands() {
     auto& list = commands_.commands;
     while (nextCommand_ < list.size() && list[nextCommand_].time <= time_ + dt_ * kSameInstant) {
         const BattleCommand& command = list[nextCommand_++];
+        received_.push_back({frames_, command.text});
         std::string reason;
         if (!execute(command, reason)) refuse(command, reason);
     }

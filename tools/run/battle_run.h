@@ -16,6 +16,7 @@
 #include "engine/clock.h"
 #include "tools/run/battle_commands.h"
 #include "tools/run/battle_report.h"
+#include "tools/run/replay_file.h"
 #include "tools/run/run_options.h"
 
 // The board of a run: counts the creeps that reach the end of their route, which take lives.
@@ -55,6 +56,14 @@ public:
     // The automatic player of an `autoPlay` run once loaded; null otherwise.
     const AutoPlayer* autoPlayer() const { return autoPlayer_.get(); }
 
+    // Keeps the state hash once per game second and every command with the frame it came up
+    // in, for a replay file; call before `play`.
+    void keepTrail() { keepTrail_ = true; }
+    const std::vector<TrailPoint>& trail() const { return trail_; }
+    // Every command received, carried out or refused, in the order it came up.
+    const std::vector<RecordedCommand>& received() const { return received_; }
+    uint64_t frames() const { return frames_; }
+
     // The report of the battle as it stands, its hash included (what a replay's trail compares).
     BattleReport report() const;
 
@@ -88,4 +97,8 @@ private:
     double segmentStart_ = 0;     // the game time at the last change of the frame time
     uint64_t segmentFrames_ = 0;  // frames since then
     uint64_t frames_ = 0;
+    bool keepTrail_ = false;
+    int64_t trailSecond_ = 0;  // the last whole game second in the trail
+    std::vector<TrailPoint> trail_;
+    std::vector<RecordedCommand> received_;
 };

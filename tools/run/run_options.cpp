@@ -8,7 +8,8 @@
 const char* const kRunUsage =
     "usage: redoubt-run [--data DIR] [--write DIR] [--lang CODE] [--seed N] [--dt SECONDS] "
     "[--mode normal|hard|survival] [--waves timer|now|manual] [--commands FILE] [--user KEY=VALUE]... "
-    "[--max-time SECONDS] [--real-clock] [--auto] LEVEL\n";
+    "[--max-time SECONDS] [--real-clock] [--auto] [--record FILE] LEVEL\n"
+    "       redoubt-run [--data DIR] [--write DIR] [--lang CODE] --replay FILE\n";
 
 namespace {
 
@@ -40,6 +41,10 @@ bool applyOption(RunOptions& o, const std::string& name, const std::string& valu
         o.language = value;
     } else if (name == "--commands") {
         o.commands = value;
+    } else if (name == "--record") {
+        o.record = value;
+    } else if (name == "--replay") {
+        o.replay = value;
     } else if (name == "--seed") {
         auto seed = readStrictUnsigned(value);
         if (!seed) return bad("the seed is a whole number of 0 or more");
@@ -82,8 +87,12 @@ bool applyOption(RunOptions& o, const std::string& name, const std::string& valu
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
     RunOptions o;
     bool haveLevel = false;
+    std::string battleSetting;  // the first option a replay file would set instead
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (battleSetting.empty() && arg != "--data" && arg != "--write" && arg != "--lang" &&
+            arg != "--replay")
+            battleSetting = arg;
         if (arg == "--real-clock") {
             o.realClock = true;
             continue;
@@ -113,8 +122,21 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
         o.level = *level;
         haveLevel = true;
     }
+    if (!o.replay.empty()) {
+        if (!battleSetting.empty()) {
+            error = "--replay " + o.replay + ": the replay file sets the battle, " + battleSetting +
+                    " is not taken with it";
+            return std::nullopt;
+        }
+        return o;
+    }
     if (!haveLevel) {
         error = "no level given";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && o.realClock) {
+        error = "--record " + o.record +
+                ": a battle on the real clock aims by the machine's speed and does not replay";
         return std::nullopt;
     }
     return o;

@@ -3,11 +3,15 @@
 //
 //   redoubt-run [--data DIR] [--write DIR] [--lang CODE] [--seed N] [--dt SECONDS]
 //               [--mode normal|hard|survival] [--waves timer|now|manual] [--commands FILE]
-//               [--user KEY=VALUE]... [--max-time SECONDS] [--real-clock] [--auto] LEVEL
+//               [--user KEY=VALUE]... [--max-time SECONDS] [--real-clock] [--auto]
+//               [--record FILE] LEVEL
+//   redoubt-run [--data DIR] [--write DIR] [--lang CODE] --replay FILE
 //
 // Every option takes its value as the next argument. A value that does not read, a value out
 // of range, an unknown option, a missing or second LEVEL is a bad argument: `parseRunOptions`
-// answers nothing and names the reason.
+// answers nothing and names the reason. `--record` with `--real-clock` is one: such a battle's
+// targeting follows the machine's speed and would not replay. A replay takes the battle's
+// settings from its file, so any of them (or a LEVEL) beside `--replay` is one too.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +36,8 @@ struct RunOptions {
     // The automatic player plays the battle: it calls the waves itself (the layer waits for
     // its calls whatever --waves says), builds and upgrades; its choices follow the seed.
     bool autoPlay = false;
+    std::string record;  // where the battle is recorded for a replay; none when empty
+    std::string replay;  // the recorded battle to play back; none when empty
     int level = 0;
 };
 
