@@ -8,6 +8,8 @@ packages=(
   libpugixml-dev rapidjson-dev libstb-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-dejavu-extra lame
+  # the locale sources the number tests build a decimal-comma locale from
+  locales
 )
 
 missing=()
