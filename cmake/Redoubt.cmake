@@ -74,3 +74,17 @@ function(redoubt_bench name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# redoubt_tool(EXE LIBRARY DEPS targets...): a command-line tool whose pieces, every .cpp of
+# the current folder but main.cpp, form the library LIBRARY, so tests and benchmarks reach
+# them; EXE is main.cpp linked with it.
+function(redoubt_tool exe lib)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+  add_library(${lib} STATIC ${srcs})
+  target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${lib} PUBLIC ${T_DEPS})
+  add_executable(${exe} main.cpp)
+  target_link_libraries(${exe} PRIVATE ${lib})
+endfunction()
