@@ -75,6 +75,38 @@ Expansion expand(std::string_view text, Context& context) {
     return out;
 }
 
+// The expansion of a text whose every replacement is a text without '#', as nearly all
+// are: then no replacement can form a new mark with its neighbours, so rescanning from the
+// beginning finds the next mark right after it and one pass left to right gives the same
+// text. False (with `out` undefined) when a replacement holds a '#', or a limit would be
+// reached; the general expansion then starts over.
+bool expandInOnePass(std::string_view text, std::string& out) {
+    out.clear();
+    int replacements = 0;
+    std::size_t at = 0;
+    while (true) {
+        std::size_t open = text.find("##", at);
+        if (open == std::string_view::npos) break;
+        std::size_t close = text.find("##", open + 2);
+        if (close == std::string_view::npos) break;
+        if (++replacements > kMaxReplacements) return false;
+        std::string_view name = text.substr(open + 2, close - open - 2);
+        auto it = table().find(name);
+        std::string_view replacement = it == table().end() ? name : std::string_view(it->second);
+        if (replacement.find('#') != std::string_view::npos) return false;
+        if (it != table().end() &&
+            out.size() + (open - at) + (text.size() - open) + replacement.size() > kMaxExpandedLength)
+            return false;
+        out.append(text.data() + at, open - at);
+        // The text before a mark never ends in '#' (the mark would begin there), so even an
+        // empty replacement joins no '#' with the text after it.
+        out.append(replacement);
+        at = close + 2;
+    }
+    out.append(text.data() + at, text.size() - at);
+    return true;
+}
+
 }  // namespace
 
 void set(const std::string& name, const std::string& text) {
@@ -100,9 +132,15 @@ void clear() {
 }
 
 std::string parse(std::string_view text) {
-    if (text.find("##") == std::string_view::npos) return std::string(text);
+    std::string out;
+    parseInto(text, out);
+    return out;
+}
+
+void parseInto(std::string_view text, std::string& out) {
+    if (expandInOnePass(text, out)) return;
     Context context;
-    return expand(text, context).text;
+    out = expand(text, context).text;
 }
 
 Temporal::Temporal(std::vector<std::pair<std::string, std::string>> list) {

@@ -22,6 +22,9 @@ void clear();
 // replacement; text without "##" comes back unchanged. A macro whose text leads back to
 // itself (directly or through others) is left unexpanded at that point, with a log line.
 std::string parse(std::string_view text);
+// The same expansion written into `out` (its earlier text replaced); a caller expanding
+// value after value into one buffer allocates nothing once the buffer is large enough.
+void parseInto(std::string_view text, std::string& out);
 
 // Sets a list of macros while it lives and erases those names when it goes (earlier values
 // are not restored).

@@ -30,6 +30,26 @@ std::deque<Directory>& directories() {
     return stack;
 }
 
+// Changes when the file cache is dropped or the file service may resolve a name to another
+// file: what was found in the cache for a name stays valid while it stays the same.
+struct FileGeneration {
+    unsigned value = 1;
+    std::string root;
+    std::vector<std::string> searchPaths;
+
+    // Asked at the start of every outermost load: a changed root or search path (a new
+    // language, another content pack) counts as a change.
+    void check() {
+        const auto& files = eng::FileService::instance();
+        if (files.getResourceRoot() == root && files.getSearchPaths() == searchPaths) return;
+        root = files.getResourceRoot();
+        searchPaths = files.getSearchPaths();
+        ++value;
+    }
+};
+
+FileGeneration fileGeneration;
+
 // --- limits
 
 // Templates that name themselves, or files nested thousands deep, must not exhaust the
@@ -69,6 +89,7 @@ struct LoadScope {
         if (s.scopes++ == 0) {
             s.elements = s.refusals = s.missingTemplates = 0;
             s.nestingLogged = false;
+            fileGeneration.check();
         }
     }
     ~LoadScope() { --state().scopes; }
@@ -157,6 +178,8 @@ public:
 
 // --- files
 
+}  // namespace
+
 struct ParsedFile {
     pugi::xml_document doc;
     bool ok = false;
@@ -165,6 +188,8 @@ struct ParsedFile {
     mutable std::unique_ptr<ElementReadings> readings;
     mutable bool readingsBuilt = false;
 };
+
+namespace {
 
 const ElementReadings* readingsOf(const ParsedFile* file) {
     if (!file || !file->ok) return nullptr;
@@ -182,26 +207,31 @@ const ElementReadings* innermostReadings() {
 }
 
 // Parsed documents by full path. A load holds its document by a reference of its own, so
-// the cache may be dropped while a load is under way.
+// the cache may be dropped while a load is under way. Entries go only all at once.
 std::unordered_map<std::string, std::shared_ptr<const ParsedFile>>& fileCache() {
     static std::unordered_map<std::string, std::shared_ptr<const ParsedFile>> cache;
     return cache;
 }
 
-// The parsed file, read and parsed once per full path; null when it is missing. A
-// malformed file is logged when it is parsed and kept as an empty document.
-std::shared_ptr<const ParsedFile> cachedNodeFile(std::string_view path) {
+// The cache entry of the parsed file, read and parsed once per full path; null when it is
+// missing. A malformed file is logged when it is parsed and kept as an empty document.
+const std::shared_ptr<const ParsedFile>* cacheEntryOf(std::string_view path) {
     auto& files = eng::FileService::instance();
     std::string full = files.fullPathFor(path);
     if (full.empty()) return nullptr;
     auto& cache = fileCache();
     auto it = cache.find(full);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end()) return &it->second;
     std::string text;
     if (!files.readText(full, text)) return nullptr;
     auto parsed = std::make_shared<ParsedFile>();
     parsed->ok = eng::parseXml(parsed->doc, text, path);
-    return cache.emplace(std::move(full), std::move(parsed)).first->second;
+    return &cache.emplace(std::move(full), std::move(parsed)).first->second;
+}
+
+std::shared_ptr<const ParsedFile> cachedNodeFile(std::string_view path) {
+    const std::shared_ptr<const ParsedFile>* entry = cacheEntryOf(path);
+    return entry ? *entry : nullptr;
 }
 
 // --- elements
@@ -226,14 +256,16 @@ std::string expanded(pugi::xml_attribute attribute) {
     return holdsMacro(value) ? macros::parse(value) : std::string(value);
 }
 
+std::string expanded(const AttributeText& attribute) {
+    return attribute.macro ? macros::parse(attribute.text) : std::string(attribute.text);
+}
+
 // An attribute's text with its macros expanded: a view of the document's own text when it
 // holds none, as names, types and template paths nearly always do.
 class Expanded {
 public:
-    explicit Expanded(pugi::xml_attribute attribute) {
-        if (!attribute) return;
-        text_ = attribute.value();
-        if (!holdsMacro(text_)) return;
+    explicit Expanded(const AttributeText& attribute) : text_(attribute.text) {
+        if (!attribute.macro) return;
         storage_ = macros::parse(text_);
         text_ = storage_;
     }
@@ -251,8 +283,8 @@ private:
 
 // The template attribute, taken once: whoever takes it applies it. Null when it was taken
 // already or the element names none.
-pugi::xml_attribute takeTemplate(Element& element) {
-    if (element.templateTaken) return pugi::xml_attribute();
+AttributeText takeTemplate(Element& element) {
+    if (element.templateTaken) return AttributeText();
     element.templateTaken = true;
     return element.templatePath;
 }
@@ -273,28 +305,40 @@ void readMacroElements(pugi::xml_node element) {
 // is not booked or builds no node.
 IntrusivePtr<eng::Node> buildOwnType(const Element& element, std::string_view kind) {
     const ElementReadings::Reading* reading = element.reading;
-    if (!reading || holdsMacro(element.type.value())) return Factory::shared().build<eng::Node>(kind);
+    if (!reading || element.type.macro) return Factory::shared().build<eng::Node>(kind);
     if (reading->builderGeneration != Factory::generation()) {
         reading->builder = Factory::shared().builder(kind);
         reading->builderGeneration = Factory::generation();
     }
     if (!reading->builder) return nullptr;
-    IntrusivePtr<eng::Ref> object = reading->builder->build();
-    return IntrusivePtr<eng::Node>(dynamic_cast<eng::Node*>(object.get()));
+    return reading->builder->buildNode();
 }
 
 bool applyElement(eng::Node* node, Element& element, int depth);
 IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int depth);
 
-// A template an element names; a missing one is a fault of the content, logged with the
-// element that names it.
-std::shared_ptr<const ParsedFile> templateFile(std::string_view path, pugi::xml_node element) {
-    std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
-    if (!file) {
-        log_once("template file is missing: [%s] path=[%s]", std::string(path), elementPath(element));
+// The template an element names; a missing one is a fault of the content, logged with the
+// element that names it. An element read with its document keeps where its template was
+// found, so a template named by a thousand cards, or by a unit spawned every second, is
+// looked up once.
+std::shared_ptr<const ParsedFile> templateFile(const Element& element, std::string_view path) {
+    const ElementReadings::Reading* reading = element.reading;
+    // A path with macros may name another file each time; an absolute one is checked each
+    // time, as the file service does.
+    bool keep = reading && !element.templatePath.macro && !eng::FileService::isAbsolute(path);
+    if (keep && reading->templateFile && reading->templateGeneration == fileGeneration.value)
+        return *reading->templateFile;
+    const std::shared_ptr<const ParsedFile>* entry = cacheEntryOf(path);
+    if (!entry) {
+        log_once("template file is missing: [%s] path=[%s]", std::string(path), elementPath(element.node));
         ++state().missingTemplates;
+        return nullptr;
     }
-    return file;
+    if (keep) {
+        reading->templateFile = entry;
+        reading->templateGeneration = fileGeneration.value;
+    }
+    return *entry;
 }
 
 void applyFile(eng::Node* node, std::string_view path, const ParsedFile* file, int depth) {
@@ -318,7 +362,7 @@ IntrusivePtr<eng::Node> buildFromFile(std::string_view path, const ParsedFile* f
 IntrusivePtr<eng::Node> buildFromTemplate(Element& element, std::string_view kind, int depth) {
     Expanded path(takeTemplate(element));
     if (path.empty()) return nullptr;
-    std::shared_ptr<const ParsedFile> file = templateFile(path.view(), element.node);
+    std::shared_ptr<const ParsedFile> file = templateFile(element, path.view());
     if (!file) return nullptr;
     return buildFromFile(path.view(), file.get(), kind, depth + 1);
 }
@@ -350,13 +394,20 @@ IntrusivePtr<eng::Node> findOrBuild(eng::Node* parent, Element& element, int dep
     return node;
 }
 
+// Whether a child of a list is named "node", as pugixml's lookup by name would find it.
+bool isNodeElement(pugi::xml_node child) {
+    const char* n = child.name();
+    return n[0] == 'n' && n[1] == 'o' && n[2] == 'd' && n[3] == 'e' && n[4] == '\0';
+}
+
 // Each "node" child is found or built, given its element, and handed to `add` when it has
 // no parent yet. Once a limit stops the load no further node is built.
 template <class Add>
 void loadNodeElements(eng::Node* parent, pugi::xml_node list, int depth, Add add) {
     LoadScope scope;
     SiblingNames siblings(parent);
-    for (pugi::xml_node child = list.child("node"); child; child = child.next_sibling("node")) {
+    for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling()) {
+        if (!isNodeElement(child)) continue;
         if (loadStopped()) break;
         Element element(child, innermostReadings());
         IntrusivePtr<eng::Node> node = findOrBuild(parent, element, depth, siblings);
@@ -398,8 +449,7 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
     applyMacroses(element);
     Expanded templatePath(takeTemplate(element));
     if (!templatePath.empty())
-        applyFile(node, templatePath.view(), templateFile(templatePath.view(), element.node).get(),
-                  depth + 1);
+        applyFile(node, templatePath.view(), templateFile(element, templatePath.view()).get(), depth + 1);
 
     NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
@@ -414,7 +464,7 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
     ElementGuard guard;
     if (element.node && guard.refused(element.node)) return nullptr;
     applyMacroses(element);
-    Expanded own(type.empty() ? element.type : pugi::xml_attribute());
+    Expanded own(type.empty() ? element.type : AttributeText());
     std::string_view kind = type.empty() ? own.view() : type;
     IntrusivePtr<eng::Node> node = buildFromTemplate(element, kind, depth);
     if (!node) node = type.empty() ? buildOwnType(element, kind) : Factory::shared().build<eng::Node>(kind);
@@ -450,6 +500,7 @@ std::shared_ptr<const pugi::xml_document> sharedNodeFile(const std::string& path
 
 void clearFileCache() {
     fileCache().clear();
+    ++fileGeneration.value;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include "markup/param_collection.h"
@@ -17,8 +18,8 @@ bool is(std::string_view key, const char (&word)[N]) {
 }
 
 // Keeps the first attribute of a name, as pugixml's lookup by name would find it.
-void keepFirst(pugi::xml_attribute& slot, pugi::xml_attribute attribute) {
-    if (!slot) slot = attribute;
+void keepFirst(AttributeText& slot, std::string_view value) {
+    if (!slot) slot = AttributeText{value, true, holdsMacro(value)};
 }
 
 // One pass over the element's attributes: the loader's own are kept in `own`, every other
@@ -33,18 +34,19 @@ void readAttributes(pugi::xml_node element, LoaderAttributes& own, Add add) {
             own.macroses = attribute;
             continue;
         }
+        std::string_view value = attribute.value();
         if (is(key, "template")) {
             // Every "template" is ignored as a property; the first one is applied.
-            keepFirst(own.templatePath, attribute);
+            keepFirst(own.templatePath, value);
             continue;
         }
         if (is(key, "path"))
-            keepFirst(own.path, attribute);
+            keepFirst(own.path, value);
         else if (is(key, "name"))
-            keepFirst(own.name, attribute);
+            keepFirst(own.name, value);
         else if (is(key, "type"))
-            keepFirst(own.type, attribute);
-        add(PropertyAttribute{strToPropertyType(key), key, attribute.value(), TypedValue()});
+            keepFirst(own.type, value);
+        add(PropertyAttribute{strToPropertyType(key), key, value, TypedValue()});
     }
 }
 
@@ -76,7 +78,7 @@ ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElemen
         reading.first = uint32_t(properties_.size());
         readAttributes(element, reading.attributes, [&](const PropertyAttribute& p) {
             properties_.push_back(p);
-            if (!holdsMacro(p.value)) properties_.back().typed = readNodeValue(p.number, p.value);
+            properties_.back().typed = readKeptValue(p.number, p.value);
         });
         reading.count = uint32_t(properties_.size()) - reading.first;
         if (reading.attributes.macroses && !holdsMacro(reading.attributes.macroses.value())) {
@@ -122,14 +124,14 @@ Element::Element(pugi::xml_node element, const ElementReadings* readings) : node
     }
     readAttributes(element, *this, [&](const PropertyAttribute& property) {
         if (count_ < kInline) {
-            inline_[count_++] = property;
+            new (&inline_.items[count_++]) PropertyAttribute(property);
             return;
         }
-        if (count_ == kInline) more_.assign(inline_.begin(), inline_.end());
+        if (count_ == kInline) more_.assign(inline_.items, inline_.items + kInline);
         more_.push_back(property);
         ++count_;
     });
-    properties_ = count_ <= kInline ? inline_.data() : more_.data();
+    properties_ = count_ <= kInline ? inline_.items : more_.data();
 }
 
 NodeExt* nodeExtOf(eng::Node* node) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,8 +22,11 @@ namespace xmlLoader {
 // again. `kNone` for a property that is not such a number or whose text holds a macro.
 // Left uninitialised by default (an element keeps a dozen attributes inline); `TypedValue()`
 // is `kNone`.
+// Besides the numbers, a reading may say that a plain node takes the value as its name
+// (`kName`), that it ignores it (`kIgnored`: "type", "path", "template"), or that the value
+// holds a macro and is such a number once expanded (`kExpanded`).
 struct TypedValue {
-    enum Kind : uint8_t { kNone, kNumber, kPair, kInteger, kFlag, kRgb };
+    enum Kind : uint8_t { kNone, kNumber, kPair, kInteger, kFlag, kRgb, kName, kIgnored, kExpanded };
     Kind kind;
     bool flag;
     uint8_t r, g, b;
@@ -34,15 +38,28 @@ struct TypedValue {
 struct PropertyAttribute {
     int number;
     std::string_view name;
-    const char* value;
+    std::string_view value;
     TypedValue typed;
+};
+
+// The text of one of the loader's own attributes, with whether the element has it at all
+// and whether the text holds a macro.
+struct AttributeText {
+    std::string_view text;
+    bool present = false;
+    bool macro = false;
+
+    explicit operator bool() const { return present; }
 };
 
 // The loader's own attributes of an element; the first of each name counts, as pugixml
 // finds it.
 struct LoaderAttributes {
-    pugi::xml_attribute macroses, templatePath, path, name, type;
+    pugi::xml_attribute macroses;
+    AttributeText templatePath, path, name, type;
 };
+
+struct ParsedFile;
 
 // Macro names and their texts, in the order they are defined.
 using MacroDefinitions = std::vector<std::pair<std::string, std::string>>;
@@ -71,6 +88,10 @@ public:
         // kept while no type is booked or unbooked.
         mutable eng::RefPtr<IObject> builder;
         mutable unsigned builderGeneration = 0;
+        // The loader's cache entry of the element's template (a plain relative path), kept
+        // while the file cache and the file service's paths stay as they were.
+        mutable const std::shared_ptr<const ParsedFile>* templateFile = nullptr;
+        mutable unsigned templateGeneration = 0;
     };
     // The reading of an element of this document; null for any other element, or when the
     // property table changed since.
@@ -110,9 +131,13 @@ public:
     bool templateTaken = false;
 
 private:
-    // Most elements carry a handful of attributes.
+    // Most elements carry a handful of attributes; the room for them is left unset, since
+    // an element read with its document never uses it.
     static constexpr size_t kInline = 12;
-    std::array<PropertyAttribute, kInline> inline_;
+    union Inline {
+        Inline() {}
+        PropertyAttribute items[kInline];
+    } inline_;
     std::vector<PropertyAttribute> more_;
     const PropertyAttribute* properties_ = nullptr;
     size_t count_ = 0;
@@ -137,6 +162,10 @@ int propertyTableGeneration();
 // The value of a property every node has read from its text (which holds no macro);
 // `kNone` for any other property.
 TypedValue readNodeValue(int number, std::string_view text);
+// What a reading keeps of an attribute's value for a plain node: its number, its name,
+// nothing, or that it is a number once its macros are expanded; `kNone` when the value
+// goes through text each time.
+TypedValue readKeptValue(int number, std::string_view text);
 
 // Applies one resolved attribute: the macros in its value expanded, offered to the node's
 // NodeExt by number, the property table, then to the NodeExt by name. False when nobody

@@ -548,6 +548,28 @@ TypedValue readNodeValue(int number, std::string_view text) {
     return v;
 }
 
+TypedValue readKeptValue(int number, std::string_view text) {
+    TypedValue v = TypedValue();
+    if (holdsMacro(text)) {
+        // Known to be a number only once expanded; "" reads as one of the same kind.
+        if (readNodeValue(number, std::string_view()).kind != TypedValue::kNone)
+            v.kind = TypedValue::kExpanded;
+        return v;
+    }
+    switch (number) {
+        case kType:
+        case kPath:
+        case kTemplate:
+            v.kind = TypedValue::kIgnored;
+            return v;
+        case kName:
+            v.kind = TypedValue::kName;
+            return v;
+        default:
+            return readNodeValue(number, text);
+    }
+}
+
 int propertyTableGeneration() {
     return tableChanges;
 }
@@ -617,10 +639,28 @@ bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, std::string_view n
 }
 
 bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& property) {
-    // A plain node and a value read when its document was: nothing left to parse.
-    if (!ext && property.typed.kind != TypedValue::kNone) {
-        applyTypedNodeProperty(node, property.number, property.typed);
-        return true;
+    // A plain node and a value read when its document was: nothing or little left to do.
+    if (!ext) {
+        switch (property.typed.kind) {
+            case TypedValue::kNone:
+                break;
+            case TypedValue::kIgnored:
+                return true;
+            case TypedValue::kName:
+                node->setName(std::string(property.value));
+                return true;
+            case TypedValue::kExpanded: {
+                // Nothing below loads or expands again before the number is read, so one
+                // buffer serves every value.
+                static std::string expansion;
+                macros::parseInto(property.value, expansion);
+                applyTypedNodeProperty(node, property.number, readNodeValue(property.number, expansion));
+                return true;
+            }
+            default:
+                applyTypedNodeProperty(node, property.number, property.typed);
+                return true;
+        }
     }
     return setPropertyOn(node, ext, property.number, property.name, property.value);
 }

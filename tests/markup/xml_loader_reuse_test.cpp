@@ -1,4 +1,5 @@
 // Parsed files serve every load, and named elements find their nodes among many siblings.
+#include "engine/sprite.h"
 #include "tests/markup/xml_loader_fixture.h"
 
 namespace {
@@ -157,3 +158,35 @@ TEST_F(LoaderTest, ValuesReadWithTheDocumentServeEveryLoadAlike) {
         EXPECT_EQ(one->getOpacity(), 0) << load;
     }
 }
+
+namespace {
+
+// A template is found where the file service finds it at the time of each load: another
+// search path (a language, a content pack) gives another file to the same screen.
+TEST_F(LoaderTest, TemplatesFollowTheSearchPathsFromLoadToLoad) {
+    write("screen.xml", R"(<s type="layer"><children>
+        <node template="tpl/card.xml" name="first"/><node template="tpl/card.xml" name="second"/>
+    </children></s>)");
+    write("small/tpl/card.xml", R"(<t type="node" size="20x10"/>)");
+    write("large/tpl/card.xml", R"(<t type="sprite" size="40x30"/>)");
+    auto& files = eng::FileService::instance();
+    const struct {
+        const char* folder;
+        eng::Size size;
+        bool sprite;
+    } cases[] = {{"small", eng::Size(20, 10), false},
+                 {"large", eng::Size(40, 30), true},
+                 {"small", eng::Size(20, 10), false}};
+    for (const auto& c : cases) {
+        files.setSearchPaths({c.folder, ""});
+        auto screen = xmlLoader::load_node("screen.xml");
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->getChildrenCount(), 2u) << c.folder;
+        for (const auto& card : screen->getChildren()) {
+            EXPECT_EQ(card->getContentSize(), c.size) << c.folder << " " << card->getName();
+            EXPECT_EQ(dynamic_cast<eng::Sprite*>(card.get()) != nullptr, c.sprite) << c.folder;
+        }
+    }
+}
+
+}  // namespace
