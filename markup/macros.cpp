@@ -1,6 +1,7 @@
 #include "markup/macros.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -11,8 +12,27 @@ namespace macros {
 
 namespace {
 
-std::map<std::string, std::string, std::less<>>& table() {
-    static std::map<std::string, std::string, std::less<>> t;
+// A macro's text, and whether it holds a '#' (which the one-pass expansion cannot take).
+struct Definition {
+    std::string text;
+    bool hash = false;
+};
+
+// Names are short, and every element of a templated screen sets and reads a few: FNV-1a is
+// the quick hash for them.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        uint64_t hash = 14695981039346656037ull;
+        for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+        return std::size_t(hash ^ (hash >> 29));
+    }
+};
+
+using Table = std::map<std::string, Definition, std::less<>>;
+
+Table& table() {
+    static Table t;
     return t;
 }
 
@@ -64,7 +84,7 @@ Expansion expand(std::string_view text, Context& context) {
             continue;
         }
         active.push_back(it->first);
-        Expansion inner = expand(it->second, context);
+        Expansion inner = expand(it->second.text, context);
         active.pop_back();
         if (context.exhausted) break;
         if (result.size() + inner.text.size() > kMaxExpandedLength && exhaust(context, name)) break;
@@ -73,6 +93,14 @@ Expansion expand(std::string_view text, Context& context) {
         if (inner.frozenEnd) out.frozenEnd = std::max(out.frozenEnd, open + inner.frozenEnd);
     }
     return out;
+}
+
+// Where the next "##" begins, from `from` on. Values are short: a plain loop beats a
+// library search that is set up for long texts.
+std::size_t findMark(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i + 1 < text.size(); ++i)
+        if (text[i] == '#' && text[i + 1] == '#') return i;
+    return std::string_view::npos;
 }
 
 // The expansion of a text whose every replacement is a text without '#', as nearly all
@@ -85,37 +113,45 @@ bool expandInOnePass(std::string_view text, std::string& out) {
     int replacements = 0;
     std::size_t at = 0;
     while (true) {
-        std::size_t open = text.find("##", at);
+        std::size_t open = findMark(text, at);
         if (open == std::string_view::npos) break;
-        std::size_t close = text.find("##", open + 2);
+        std::size_t close = findMark(text, open + 2);
         if (close == std::string_view::npos) break;
         if (++replacements > kMaxReplacements) return false;
         std::string_view name = text.substr(open + 2, close - open - 2);
         auto it = table().find(name);
-        std::string_view replacement = it == table().end() ? name : std::string_view(it->second);
-        if (replacement.find('#') != std::string_view::npos) return false;
-        if (it != table().end() &&
-            out.size() + (open - at) + (text.size() - open) + replacement.size() > kMaxExpandedLength)
-            return false;
-        out.append(text.data() + at, open - at);
+        std::string_view replacement = name;
+        if (it == table().end()) {
+            if (name.find('#') != std::string_view::npos) return false;
+        } else {
+            if (it->second.hash) return false;
+            replacement = it->second.text;
+            if (out.size() + (open - at) + (text.size() - open) + replacement.size() > kMaxExpandedLength)
+                return false;
+        }
+        if (open > at) out.append(text.data() + at, open - at);
         // The text before a mark never ends in '#' (the mark would begin there), so even an
         // empty replacement joins no '#' with the text after it.
         out.append(replacement);
         at = close + 2;
     }
-    out.append(text.data() + at, text.size() - at);
+    if (at < text.size()) out.append(text.data() + at, text.size() - at);
     return true;
 }
 
 }  // namespace
 
 void set(const std::string& name, const std::string& text) {
-    table()[name] = text;
+    Table& t = table();
+    auto it = t.find(std::string_view(name));
+    if (it == t.end()) it = t.emplace(name, Definition()).first;
+    it->second.text = text;
+    it->second.hash = text.find('#') != std::string::npos;
 }
 
 std::string get(std::string_view name) {
     auto it = table().find(name);
-    return it == table().end() ? std::string() : it->second;
+    return it == table().end() ? std::string() : it->second.text;
 }
 
 bool isDefined(std::string_view name) {

@@ -345,7 +345,8 @@ void applyFile(eng::Node* node, std::string_view path, const ParsedFile* file, i
     if (!file) return;
     const ElementReadings* readings = readingsOf(file);
     OpenFile open(path, readings);
-    Element element(file->doc.document_element(), readings);
+    pugi::xml_node root = file->doc.document_element();
+    Element element(root, readings, readings ? readings->find(root, readings->root()) : nullptr);
     applyElement(node, element, depth);
 }
 
@@ -353,7 +354,8 @@ IntrusivePtr<eng::Node> buildFromFile(std::string_view path, const ParsedFile* f
                                       int depth) {
     const ElementReadings* readings = readingsOf(file);
     OpenFile open(path, readings);
-    Element element(file ? file->doc.document_element() : pugi::xml_node(), readings);
+    pugi::xml_node root = file ? file->doc.document_element() : pugi::xml_node();
+    Element element(root, readings, readings ? readings->find(root, readings->root()) : nullptr);
     return buildNode(element, type, depth);
 }
 
@@ -406,10 +408,20 @@ template <class Add>
 void loadNodeElements(eng::Node* parent, pugi::xml_node list, int depth, Add add) {
     LoadScope scope;
     SiblingNames siblings(parent);
+    // The readings of the list's elements follow one another: each one's place is known
+    // from the one before.
+    const ElementReadings* readings = innermostReadings();
+    const ElementReadings::Reading* guess =
+        readings ? readings->firstChildGuess(readings->find(list)) : nullptr;
     for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling()) {
+        const ElementReadings::Reading* reading = nullptr;
+        if (readings && child.type() == pugi::node_element) {
+            reading = readings->find(child, guess);
+            guess = readings->nextSibling(reading);
+        }
         if (!isNodeElement(child)) continue;
         if (loadStopped()) break;
-        Element element(child, innermostReadings());
+        Element element(child, readings, reading);
         IntrusivePtr<eng::Node> node = findOrBuild(parent, element, depth, siblings);
         if (!node) continue;
         // The node that met the limit itself was left empty: it is not added.
@@ -453,7 +465,7 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
 
     NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
-    for (const PropertyAttribute& property : element) setPropertyOn(node, ext, property);
+    setPropertiesOn(node, ext, element.begin(), element.end());
     for (pugi::xml_node child = element.node.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
     if (ext) unbookDirectory(ext);

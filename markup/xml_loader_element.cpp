@@ -94,7 +94,15 @@ ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElemen
     uint32_t index = 0;
     forEachElement(doc, [&](pugi::xml_node element) {
         const void* key = element.internal_object();
+        readings_[index].key = key;
         slots_[slotOf(key)] = {key, index++};
+    });
+    index = 0;
+    forEachElement(doc, [&](pugi::xml_node element) {
+        pugi::xml_node next = element.next_sibling();
+        while (next && next.type() != pugi::node_element) next = next.next_sibling();
+        if (next) readings_[index].nextSibling = slots_[slotOf(next.internal_object())].second;
+        ++index;
     });
 }
 
@@ -113,15 +121,48 @@ const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element) co
     return slot.first ? &readings_[slot.second] : nullptr;
 }
 
+const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element, const Reading* guess) const {
+    if (guess && guess->key == element.internal_object() && tableGeneration_ == propertyTableGeneration())
+        return guess;
+    return find(element);
+}
+
+const ElementReadings::Reading* ElementReadings::firstChildGuess(const Reading* reading) const {
+    // Elements are kept in document order: a first child comes right after its parent.
+    if (!reading || reading + 1 == readings_.data() + readings_.size()) return nullptr;
+    return reading + 1;
+}
+
+const ElementReadings::Reading* ElementReadings::nextSibling(const Reading* reading) const {
+    return reading && reading->nextSibling != kNone ? &readings_[reading->nextSibling] : nullptr;
+}
+
 Element::Element(pugi::xml_node element, const ElementReadings* readings) : node(element) {
-    if (const ElementReadings::Reading* reading = readings ? readings->find(element) : nullptr) {
-        this->reading = reading;
-        static_cast<LoaderAttributes&>(*this) = reading->attributes;
-        if (reading->definitionsRead) definitions = &reading->definitions;
-        properties_ = readings->properties() + reading->first;
-        count_ = reading->count;
-        return;
-    }
+    if (const ElementReadings::Reading* reading = readings ? readings->find(element) : nullptr)
+        take(*readings, *reading);
+    else
+        read();
+}
+
+Element::Element(pugi::xml_node element, const ElementReadings* readings,
+                 const ElementReadings::Reading* reading)
+    : node(element) {
+    if (readings && reading)
+        take(*readings, *reading);
+    else
+        read();
+}
+
+void Element::take(const ElementReadings& readings, const ElementReadings::Reading& reading) {
+    this->reading = &reading;
+    static_cast<LoaderAttributes&>(*this) = reading.attributes;
+    if (reading.definitionsRead) definitions = &reading.definitions;
+    properties_ = readings.properties() + reading.first;
+    count_ = reading.count;
+}
+
+void Element::read() {
+    pugi::xml_node element = node;
     readAttributes(element, *this, [&](const PropertyAttribute& property) {
         if (count_ < kInline) {
             new (&inline_.items[count_++]) PropertyAttribute(property);

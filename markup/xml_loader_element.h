@@ -77,6 +77,9 @@ public:
     ElementReadings& operator=(const ElementReadings&) = delete;
 
     struct Reading {
+        const void* key = nullptr;  // the element's node
+        // The reading of the element's next sibling element, or kNone.
+        uint32_t nextSibling = kNone;
         LoaderAttributes attributes;
         uint32_t first = 0;  // into properties()
         uint32_t count = 0;
@@ -93,9 +96,20 @@ public:
         mutable const std::shared_ptr<const ParsedFile>* templateFile = nullptr;
         mutable unsigned templateGeneration = 0;
     };
+    static constexpr uint32_t kNone = UINT32_MAX;
+
     // The reading of an element of this document; null for any other element, or when the
     // property table changed since.
     const Reading* find(pugi::xml_node element) const;
+    // The same, tried first on `guess` (a neighbour's reading says where the element's
+    // likely is), so that walking a list of elements needs no lookup.
+    const Reading* find(pugi::xml_node element, const Reading* guess) const;
+    // Where the reading of the first child element of `reading`'s element would be, and
+    // that of its next sibling element; null when there is none. Guesses for `find`.
+    const Reading* firstChildGuess(const Reading* reading) const;
+    const Reading* nextSibling(const Reading* reading) const;
+    // The reading of the document's root element.
+    const Reading* root() const { return readings_.empty() ? nullptr : &readings_.front(); }
     const PropertyAttribute* properties() const { return properties_.data(); }
 
 private:
@@ -115,6 +129,8 @@ class Element : public LoaderAttributes {
 public:
     // Reads the element, or takes its reading from `readings` when it is there.
     explicit Element(pugi::xml_node element, const ElementReadings* readings = nullptr);
+    // Takes the reading found already (one of `readings`), or reads the element when null.
+    Element(pugi::xml_node element, const ElementReadings* readings, const ElementReadings::Reading* reading);
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
@@ -131,6 +147,9 @@ public:
     bool templateTaken = false;
 
 private:
+    void read();
+    void take(const ElementReadings& readings, const ElementReadings::Reading& reading);
+
     // Most elements carry a handful of attributes; the room for them is left unset, since
     // an element read with its document never uses it.
     static constexpr size_t kInline = 12;
@@ -174,5 +193,8 @@ bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, std::string_view n
                    std::string_view rawValue);
 // The same for an attribute of an element, whose value may have been read already.
 bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& property);
+// The same for each attribute of a range, in order.
+void setPropertiesOn(eng::Node* node, NodeExt* ext, const PropertyAttribute* first,
+                     const PropertyAttribute* last);
 
 }  // namespace xmlLoader

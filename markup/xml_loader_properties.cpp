@@ -638,7 +638,13 @@ bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, std::string_view n
     return false;
 }
 
-bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& property) {
+namespace {
+
+// Nothing between an expansion and the reading of its number loads or expands again, so one
+// buffer serves every value.
+std::string expansion;
+
+bool applyAttribute(eng::Node* node, NodeExt* ext, const PropertyAttribute& property) {
     // A plain node and a value read when its document was: nothing or little left to do.
     if (!ext) {
         switch (property.typed.kind) {
@@ -650,9 +656,6 @@ bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& prope
                 node->setName(std::string(property.value));
                 return true;
             case TypedValue::kExpanded: {
-                // Nothing below loads or expands again before the number is read, so one
-                // buffer serves every value.
-                static std::string expansion;
                 macros::parseInto(property.value, expansion);
                 applyTypedNodeProperty(node, property.number, readNodeValue(property.number, expansion));
                 return true;
@@ -663,6 +666,17 @@ bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& prope
         }
     }
     return setPropertyOn(node, ext, property.number, property.name, property.value);
+}
+
+}  // namespace
+
+bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& property) {
+    return applyAttribute(node, ext, property);
+}
+
+void setPropertiesOn(eng::Node* node, NodeExt* ext, const PropertyAttribute* first,
+                     const PropertyAttribute* last) {
+    for (; first != last; ++first) applyAttribute(node, ext, *first);
 }
 
 bool setPropertyOn(eng::Node* node, NodeExt* ext, std::string_view name, const std::string& value) {
