@@ -1,7 +1,6 @@
 #include "markup/macros.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -10,24 +9,23 @@
 
 namespace macros {
 
-namespace {
-
 // A macro's text, and whether it holds a '#' (which the one-pass expansion cannot take).
-struct Definition {
+struct detail::Definition {
     std::string text;
     bool hash = false;
-};
 
-// Names are short, and every element of a templated screen sets and reads a few: FNV-1a is
-// the quick hash for them.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        uint64_t hash = 14695981039346656037ull;
-        for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
-        return std::size_t(hash ^ (hash >> 29));
+    void assign(const std::string& t) {
+        text = t;
+        hash = t.find('#') != std::string::npos;
     }
 };
+
+namespace {
+
+using detail::Definition;
+
+// Changes whenever a definition goes, so that handles look theirs up again.
+unsigned removals = 1;
 
 using Table = std::map<std::string, Definition, std::less<>>;
 
@@ -145,8 +143,7 @@ void set(const std::string& name, const std::string& text) {
     Table& t = table();
     auto it = t.find(std::string_view(name));
     if (it == t.end()) it = t.emplace(name, Definition()).first;
-    it->second.text = text;
-    it->second.hash = text.find('#') != std::string::npos;
+    it->second.assign(text);
 }
 
 std::string get(std::string_view name) {
@@ -160,11 +157,37 @@ bool isDefined(std::string_view name) {
 
 void erase(std::string_view name) {
     auto it = table().find(name);
-    if (it != table().end()) table().erase(it);
+    if (it == table().end()) return;
+    table().erase(it);
+    ++removals;
 }
 
 void clear() {
     table().clear();
+    ++removals;
+}
+
+Definition* Handle::definition(bool create) const {
+    if (definition_ && generation_ == removals) return definition_;
+    Table& t = table();
+    auto it = t.find(std::string_view(name_));
+    if (it == t.end()) {
+        // A name not defined yet is looked up again next time: a later set may define it.
+        if (!create) return nullptr;
+        it = t.emplace(name_, Definition()).first;
+    }
+    definition_ = &it->second;
+    generation_ = removals;
+    return definition_;
+}
+
+void Handle::set(const std::string& text) const {
+    definition(true)->assign(text);
+}
+
+const std::string* Handle::plainText() const {
+    const Definition* d = definition(false);
+    return d && !d->hash ? &d->text : nullptr;
 }
 
 std::string parse(std::string_view text) {

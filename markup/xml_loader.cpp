@@ -242,7 +242,7 @@ void applyMacroses(Element& element) {
     if (element.macrosApplied) return;
     element.macrosApplied = true;
     if (element.definitions) {
-        for (const auto& [name, text] : *element.definitions) macros::set(name, text);
+        for (const auto& [macro, text] : *element.definitions) macro.set(text);
         return;
     }
     if (!element.macroses) return;

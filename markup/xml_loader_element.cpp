@@ -50,6 +50,14 @@ void readAttributes(pugi::xml_node element, LoaderAttributes& own, Add add) {
     }
 }
 
+// The name of the one macro the value is made of ("##angle##"), when it is one and its name
+// holds no '#'; empty otherwise.
+std::string_view soleMacro(std::string_view value) {
+    if (value.size() <= 4 || value.substr(0, 2) != "##" || value.substr(value.size() - 2) != "##") return {};
+    std::string_view name = value.substr(2, value.size() - 4);
+    return name.find('#') == std::string_view::npos ? name : std::string_view();
+}
+
 // Every element of the document in document order, without recursion: a document may nest
 // deeper than the stack would take.
 template <class Visit>
@@ -78,12 +86,16 @@ ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElemen
         reading.first = uint32_t(properties_.size());
         readAttributes(element, reading.attributes, [&](const PropertyAttribute& p) {
             properties_.push_back(p);
-            properties_.back().typed = readKeptValue(p.number, p.value);
+            TypedValue& typed = properties_.back().typed;
+            typed = readKeptValue(p.number, p.value);
+            std::string_view name = soleMacro(p.value);
+            if (typed.kind == TypedValue::kExpanded && !name.empty())
+                typed.macro = &macros_.emplace_back(std::string(name));
         });
         reading.count = uint32_t(properties_.size()) - reading.first;
         if (reading.attributes.macroses && !holdsMacro(reading.attributes.macroses.value())) {
             for (const auto& [name, text] : ParamCollection(reading.attributes.macroses.value()))
-                reading.definitions.emplace_back(name, text);
+                reading.definitions.emplace_back(macros::Handle(name), text);
             reading.definitionsRead = true;
         }
         readings_.push_back(std::move(reading));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "engine/node.h"
 #include "markup/factory.h"
+#include "markup/macros.h"
 #include "markup/node_ext.h"
 
 namespace xmlLoader {
@@ -32,6 +34,9 @@ struct TypedValue {
     uint8_t r, g, b;
     int integer;
     float x, y;
+    // For `kExpanded`, when the value is one macro and nothing else ("##angle##"): that
+    // macro, whose text is then the value.
+    const macros::Handle* macro;
 };
 
 // An attribute applied as a property, its number resolved once.
@@ -62,7 +67,7 @@ struct LoaderAttributes {
 struct ParsedFile;
 
 // Macro names and their texts, in the order they are defined.
-using MacroDefinitions = std::vector<std::pair<std::string, std::string>>;
+using MacroDefinitions = std::vector<std::pair<macros::Handle, std::string>>;
 
 // What the loader reads of every element of one parsed document, read when the document is
 // parsed: a file loaded again and again (a template of every card, a unit spawned each
@@ -117,6 +122,8 @@ private:
 
     std::vector<Reading> readings_;
     std::vector<PropertyAttribute> properties_;
+    // The macros that values made of one macro name; a deque keeps their places.
+    std::deque<macros::Handle> macros_;
     // Open addressing from an element's node to its reading; a null key marks a free slot.
     std::vector<std::pair<const void*, uint32_t>> slots_;
     int tableGeneration_;

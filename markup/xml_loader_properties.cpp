@@ -656,8 +656,13 @@ bool applyAttribute(eng::Node* node, NodeExt* ext, const PropertyAttribute& prop
                 node->setName(std::string(property.value));
                 return true;
             case TypedValue::kExpanded: {
-                macros::parseInto(property.value, expansion);
-                applyTypedNodeProperty(node, property.number, readNodeValue(property.number, expansion));
+                // A value that is one macro is that macro's text, found without a lookup.
+                const std::string* text = property.typed.macro ? property.typed.macro->plainText() : nullptr;
+                if (!text) {
+                    macros::parseInto(property.value, expansion);
+                    text = &expansion;
+                }
+                applyTypedNodeProperty(node, property.number, readNodeValue(property.number, *text));
                 return true;
             }
             default:

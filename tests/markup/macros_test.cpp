@@ -129,3 +129,28 @@ TEST_F(MacroMarksNextToHashes, ExpandingIntoABufferReplacesWhatItHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MacroMarksNextToHashes, AHandleFollowsItsMacroThroughErasesAndClears) {
+    macros::Handle level("level");
+    EXPECT_EQ(level.plainText(), nullptr);
+    macros::set("level", "3");
+    ASSERT_NE(level.plainText(), nullptr);
+    EXPECT_EQ(*level.plainText(), "3");
+    level.set("4");
+    EXPECT_EQ(macros::get("level"), "4");
+    macros::erase("level");
+    EXPECT_EQ(level.plainText(), nullptr);
+    level.set("5");
+    EXPECT_EQ(macros::parse("##level##"), "5");
+    macros::clear();
+    EXPECT_FALSE(macros::isDefined("level"));
+    EXPECT_EQ(level.plainText(), nullptr);
+    // A text with a '#' is not what "##level##" expands to in every case.
+    level.set("a#b");
+    EXPECT_EQ(level.plainText(), nullptr);
+    EXPECT_EQ(macros::get("level"), "a#b");
+}
+
+}  // namespace

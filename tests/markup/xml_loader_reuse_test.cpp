@@ -190,3 +190,36 @@ TEST_F(LoaderTest, TemplatesFollowTheSearchPathsFromLoadToLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value made of one macro reads as the text path reads its expansion, whatever the macro
+// holds and however the table changed between loads.
+TEST_F(LoaderTest, AValueOfOneMacroReadsAsItsExpansionFromLoadToLoad) {
+    write("card.xml", R"(<n type="node" tag="##t##" pos="##p##"><children>
+        <node type="node" name="one" rotation="##t##"/></children></n>)");
+    const struct {
+        const char* t;  // null: not defined
+        const char* p;
+    } cases[] = {{"7", "3x4"}, {nullptr, nullptr}, {"##u##", "1x##u##"}, {"1#2", "#5x6"}, {"12", "8x9"}};
+    for (const auto& c : cases) {
+        macros::clear();
+        macros::set("u", "9");
+        if (c.t) macros::set("t", c.t);
+        if (c.p) macros::set("p", c.p);
+        auto node = xmlLoader::load_node("card.xml");
+        ASSERT_TRUE(node);
+        auto expected = eng::Node::create();
+        xmlLoader::setProperty(expected.get(), "tag", macros::parse("##t##"));
+        xmlLoader::setProperty(expected.get(), "pos", macros::parse("##p##"));
+        xmlLoader::setProperty(expected.get(), "rotation", macros::parse("##t##"));
+        EXPECT_EQ(node->getTag(), expected->getTag()) << (c.t ? c.t : "undefined");
+        EXPECT_EQ(node->getPosition(), expected->getPosition()) << (c.p ? c.p : "undefined");
+        ASSERT_TRUE(node->getChildByName("one"));
+        EXPECT_FLOAT_EQ(node->getChildByName("one")->getRotation(), expected->getRotation());
+    }
+    // The last case's values, as a check that the comparison reads something.
+    EXPECT_EQ(xmlLoader::load_node("card.xml")->getTag(), 12);
+}
+
+}  // namespace
