@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -245,8 +246,8 @@ void applyMacroses(Element& element) {
         for (const auto& [macro, text] : *element.definitions) macro.set(text);
         return;
     }
-    if (!element.macroses) return;
-    ParamCollection definitions(element.macroses.value());
+    if (!element.attributes->macroses) return;
+    ParamCollection definitions(element.attributes->macroses.text);
     for (const auto& [name, text] : definitions) macros::set(name, text);
 }
 
@@ -266,8 +267,7 @@ class Expanded {
 public:
     explicit Expanded(const AttributeText& attribute) : text_(attribute.text) {
         if (!attribute.macro) return;
-        storage_ = macros::parse(text_);
-        text_ = storage_;
+        text_ = storage_.emplace(macros::parse(text_));
     }
     Expanded(const Expanded&) = delete;
     Expanded& operator=(const Expanded&) = delete;
@@ -277,7 +277,7 @@ public:
     bool empty() const { return text_.empty(); }
 
 private:
-    std::string storage_;
+    std::optional<std::string> storage_;
     std::string_view text_;
 };
 
@@ -286,7 +286,7 @@ private:
 AttributeText takeTemplate(Element& element) {
     if (element.templateTaken) return AttributeText();
     element.templateTaken = true;
-    return element.templatePath;
+    return element.attributes->templatePath;
 }
 
 void logUnread(pugi::xml_node element) {
@@ -305,7 +305,7 @@ void readMacroElements(pugi::xml_node element) {
 // is not booked or builds no node.
 IntrusivePtr<eng::Node> buildOwnType(const Element& element, std::string_view kind) {
     const ElementReadings::Reading* reading = element.reading;
-    if (!reading || element.type.macro) return Factory::shared().build<eng::Node>(kind);
+    if (!reading || element.attributes->type.macro) return Factory::shared().build<eng::Node>(kind);
     if (reading->builderGeneration != Factory::generation()) {
         reading->builder = Factory::shared().builder(kind);
         reading->builderGeneration = Factory::generation();
@@ -325,7 +325,7 @@ std::shared_ptr<const ParsedFile> templateFile(const Element& element, std::stri
     const ElementReadings::Reading* reading = element.reading;
     // A path with macros may name another file each time; an absolute one is checked each
     // time, as the file service does.
-    bool keep = reading && !element.templatePath.macro && !eng::FileService::isAbsolute(path);
+    bool keep = reading && !element.attributes->templatePath.macro && !eng::FileService::isAbsolute(path);
     if (keep && reading->templateFile && reading->templateGeneration == fileGeneration.value)
         return *reading->templateFile;
     const std::shared_ptr<const ParsedFile>* entry = cacheEntryOf(path);
@@ -374,19 +374,19 @@ IntrusivePtr<eng::Node> buildFromTemplate(Element& element, std::string_view kin
 IntrusivePtr<eng::Node> findOrBuild(eng::Node* parent, Element& element, int depth, SiblingNames& siblings) {
     LoadScope scope;
     applyMacroses(element);
-    Expanded path(element.path);
+    Expanded path(element.attributes->path);
     IntrusivePtr<eng::Node> node;
     if (!path.empty()) {
         siblings.pathFollowed();
         node = getNodeByPath(parent, path.str());
-    } else if (element.name && parent) {
-        Expanded name(element.name);
+    } else if (element.attributes->name && parent) {
+        Expanded name(element.attributes->name);
         if (!name.empty()) node = siblings.find(name.view());
     }
     if (node) return node;  // its template, if any, is applied with the element
     if (loadStopped()) return nullptr;
 
-    Expanded kind(element.type);
+    Expanded kind(element.attributes->type);
     int explained = state().refusals + state().missingTemplates;
     node = buildFromTemplate(element, kind.view(), depth);
     if (!node) node = buildOwnType(element, kind.view());
@@ -466,8 +466,9 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
     NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
     setPropertiesOn(node, ext, element.begin(), element.end());
-    for (pugi::xml_node child = element.node.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
+    if (element.mayHaveChildren)
+        for (pugi::xml_node child = element.node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
     if (ext) unbookDirectory(ext);
     return true;
 }
@@ -476,7 +477,7 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
     ElementGuard guard;
     if (element.node && guard.refused(element.node)) return nullptr;
     applyMacroses(element);
-    Expanded own(type.empty() ? element.type : AttributeText());
+    Expanded own(type.empty() ? element.attributes->type : AttributeText());
     std::string_view kind = type.empty() ? own.view() : type;
     IntrusivePtr<eng::Node> node = buildFromTemplate(element, kind, depth);
     if (!node) node = type.empty() ? buildOwnType(element, kind) : Factory::shared().build<eng::Node>(kind);
@@ -568,7 +569,7 @@ void load_scrollmenu_items(eng::Node* scrollMenu, pugi::xml_node element, int de
         if (loadStopped()) break;
         Element reading(child, innermostReadings());
         applyMacroses(reading);
-        std::string name = expanded(reading.name);
+        std::string name = expanded(reading.attributes->name);
         IntrusivePtr<eng::Node> item(name.empty() ? nullptr : menu->getItemByName(name));
         if (!item)
             item = menu->pushItem(expanded(child.attribute("imageN")), expanded(child.attribute("imageS")),

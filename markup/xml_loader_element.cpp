@@ -29,12 +29,12 @@ void readAttributes(pugi::xml_node element, LoaderAttributes& own, Add add) {
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
         std::string_view key = attribute.name();
+        std::string_view value = attribute.value();
         if (is(key, "macroses") && !own.macroses) {
             // Applied before anything else of the element, never as a property.
-            own.macroses = attribute;
+            keepFirst(own.macroses, value);
             continue;
         }
-        std::string_view value = attribute.value();
         if (is(key, "template")) {
             // Every "template" is ignored as a property; the first one is applied.
             keepFirst(own.templatePath, value);
@@ -93,8 +93,11 @@ ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElemen
                 typed.macro = &macros_.emplace_back(std::string(name));
         });
         reading.count = uint32_t(properties_.size()) - reading.first;
-        if (reading.attributes.macroses && !holdsMacro(reading.attributes.macroses.value())) {
-            for (const auto& [name, text] : ParamCollection(reading.attributes.macroses.value()))
+        for (pugi::xml_node child = element.first_child(); child && !reading.childElements;
+             child = child.next_sibling())
+            reading.childElements = child.type() == pugi::node_element;
+        if (reading.attributes.macroses && !reading.attributes.macroses.macro) {
+            for (const auto& [name, text] : ParamCollection(reading.attributes.macroses.text))
                 reading.definitions.emplace_back(macros::Handle(name), text);
             reading.definitionsRead = true;
         }
@@ -133,12 +136,6 @@ const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element) co
     return slot.first ? &readings_[slot.second] : nullptr;
 }
 
-const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element, const Reading* guess) const {
-    if (guess && guess->key == element.internal_object() && tableGeneration_ == propertyTableGeneration())
-        return guess;
-    return find(element);
-}
-
 const ElementReadings::Reading* ElementReadings::firstChildGuess(const Reading* reading) const {
     // Elements are kept in document order: a first child comes right after its parent.
     if (!reading || reading + 1 == readings_.data() + readings_.size()) return nullptr;
@@ -167,15 +164,17 @@ Element::Element(pugi::xml_node element, const ElementReadings* readings,
 
 void Element::take(const ElementReadings& readings, const ElementReadings::Reading& reading) {
     this->reading = &reading;
-    static_cast<LoaderAttributes&>(*this) = reading.attributes;
+    attributes = &reading.attributes;
+    mayHaveChildren = reading.childElements;
     if (reading.definitionsRead) definitions = &reading.definitions;
     properties_ = readings.properties() + reading.first;
     count_ = reading.count;
 }
 
 void Element::read() {
-    pugi::xml_node element = node;
-    readAttributes(element, *this, [&](const PropertyAttribute& property) {
+    LoaderAttributes* own = new (&own_.value) LoaderAttributes();
+    attributes = own;
+    readAttributes(node, *own, [&](const PropertyAttribute& property) {
         if (count_ < kInline) {
             new (&inline_.items[count_++]) PropertyAttribute(property);
             return;

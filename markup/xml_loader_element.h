@@ -60,11 +60,13 @@ struct AttributeText {
 // The loader's own attributes of an element; the first of each name counts, as pugixml
 // finds it.
 struct LoaderAttributes {
-    pugi::xml_attribute macroses;
-    AttributeText templatePath, path, name, type;
+    AttributeText macroses, templatePath, path, name, type;
 };
 
 struct ParsedFile;
+
+// Counts the changes of the property table, so that readings made before one are not used.
+int propertyTableGeneration();
 
 // Macro names and their texts, in the order they are defined.
 using MacroDefinitions = std::vector<std::pair<macros::Handle, std::string>>;
@@ -88,6 +90,7 @@ public:
         LoaderAttributes attributes;
         uint32_t first = 0;  // into properties()
         uint32_t count = 0;
+        bool childElements = false;  // whether the element has any
         // The macro definitions already parsed, when their text holds no macro of its own
         // (which would be expanded with the macros of the moment).
         bool definitionsRead = false;
@@ -108,7 +111,11 @@ public:
     const Reading* find(pugi::xml_node element) const;
     // The same, tried first on `guess` (a neighbour's reading says where the element's
     // likely is), so that walking a list of elements needs no lookup.
-    const Reading* find(pugi::xml_node element, const Reading* guess) const;
+    const Reading* find(pugi::xml_node element, const Reading* guess) const {
+        if (guess && guess->key == element.internal_object() && tableGeneration_ == propertyTableGeneration())
+            return guess;
+        return find(element);
+    }
     // Where the reading of the first child element of `reading`'s element would be, and
     // that of its next sibling element; null when there is none. Guesses for `find`.
     const Reading* firstChildGuess(const Reading* reading) const;
@@ -132,7 +139,7 @@ private:
 // An element on its way through the loader. Documents are shared by every load of their
 // file and never changed, so what was applied of an element is kept here: its macro
 // definitions and its template are each applied once, by whichever step comes first.
-class Element : public LoaderAttributes {
+class Element {
 public:
     // Reads the element, or takes its reading from `readings` when it is there.
     explicit Element(pugi::xml_node element, const ElementReadings* readings = nullptr);
@@ -146,12 +153,16 @@ public:
     const PropertyAttribute* end() const { return properties_ + count_; }
 
     pugi::xml_node node;
+    // Its reading's, or its own read now.
+    const LoaderAttributes* attributes;
     // What was read of the element with its document; null when it was read now.
     const ElementReadings::Reading* reading = nullptr;
     // The parsed "macroses", when the element's reading holds them; null otherwise.
     const MacroDefinitions* definitions = nullptr;
     bool macrosApplied = false;
     bool templateTaken = false;
+    // False when the element is known to have no child elements.
+    bool mayHaveChildren = true;
 
 private:
     void read();
@@ -164,6 +175,10 @@ private:
         Inline() {}
         PropertyAttribute items[kInline];
     } inline_;
+    union Own {
+        Own() {}
+        LoaderAttributes value;
+    } own_;
     std::vector<PropertyAttribute> more_;
     const PropertyAttribute* properties_ = nullptr;
     size_t count_ = 0;
@@ -181,9 +196,6 @@ inline bool holdsMacro(std::string_view text) {
 // hierarchy, and the loader asks once per element, so the answer is kept per class (it is
 // the same for every object of one most-derived class).
 NodeExt* nodeExtOf(eng::Node* node);
-
-// Counts the changes of the property table, so that readings made before one are not used.
-int propertyTableGeneration();
 
 // The value of a property every node has read from its text (which holds no macro);
 // `kNone` for any other property.
