@@ -396,32 +396,19 @@ IntrusivePtr<eng::Node> findOrBuild(eng::Node* parent, Element& element, int dep
     return node;
 }
 
-// Whether a child of a list is named "node", as pugixml's lookup by name would find it.
-bool isNodeElement(pugi::xml_node child) {
-    const char* n = child.name();
-    return n[0] == 'n' && n[1] == 'o' && n[2] == 'd' && n[3] == 'e' && n[4] == '\0';
-}
-
 // Each "node" child is found or built, given its element, and handed to `add` when it has
 // no parent yet. Once a limit stops the load no further node is built.
 template <class Add>
 void loadNodeElements(eng::Node* parent, pugi::xml_node list, int depth, Add add) {
     LoadScope scope;
     SiblingNames siblings(parent);
-    // The readings of the list's elements follow one another: each one's place is known
-    // from the one before.
     const ElementReadings* readings = innermostReadings();
-    const ElementReadings::Reading* guess =
-        readings ? readings->firstChildGuess(readings->find(list)) : nullptr;
-    for (pugi::xml_node child = list.first_child(); child; child = child.next_sibling()) {
-        const ElementReadings::Reading* reading = nullptr;
-        if (readings && child.type() == pugi::node_element) {
-            reading = readings->find(child, guess);
-            guess = readings->nextSibling(reading);
-        }
-        if (!isNodeElement(child)) continue;
+    for (ListChildren children(list, readings); children; children.next()) {
+        if (!children.isNode()) continue;
         if (loadStopped()) break;
-        Element element(child, readings, reading);
+        // A child without a current reading is read now: its list is of another document,
+        // or the property table changed since its document was read.
+        Element element(children.node(), readings, children.reading());
         IntrusivePtr<eng::Node> node = findOrBuild(parent, element, depth, siblings);
         if (!node) continue;
         // The node that met the limit itself was left empty: it is not added.

@@ -109,7 +109,8 @@ ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElemen
     uint32_t index = 0;
     forEachElement(doc, [&](pugi::xml_node element) {
         const void* key = element.internal_object();
-        readings_[index].key = key;
+        readings_[index].node = element;
+        readings_[index].isNode = std::strcmp(element.name(), "node") == 0;
         slots_[slotOf(key)] = {key, index++};
     });
     index = 0;
@@ -136,14 +137,29 @@ const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element) co
     return slot.first ? &readings_[slot.second] : nullptr;
 }
 
-const ElementReadings::Reading* ElementReadings::firstChildGuess(const Reading* reading) const {
-    // Elements are kept in document order: a first child comes right after its parent.
-    if (!reading || reading + 1 == readings_.data() + readings_.size()) return nullptr;
-    return reading + 1;
+ListChildren::ListChildren(pugi::xml_node list, const ElementReadings* readings) {
+    const ElementReadings::Reading* reading = readings ? readings->find(list) : nullptr;
+    if (!reading) {
+        node_ = list.first_child();
+        return;
+    }
+    readings_ = readings;
+    reading_ = readings->firstChild(reading);
+    if (reading_) node_ = reading_->node;
 }
 
-const ElementReadings::Reading* ElementReadings::nextSibling(const Reading* reading) const {
-    return reading && reading->nextSibling != kNone ? &readings_[reading->nextSibling] : nullptr;
+bool ListChildren::isNode() const {
+    if (reading_) return reading_->isNode;
+    return std::strcmp(node_.name(), "node") == 0;
+}
+
+void ListChildren::next() {
+    if (!readings_) {
+        node_ = node_.next_sibling();
+        return;
+    }
+    reading_ = readings_->nextSibling(reading_);
+    node_ = reading_ ? reading_->node : pugi::xml_node();
 }
 
 Element::Element(pugi::xml_node element, const ElementReadings* readings) : node(element) {

@@ -23,8 +23,7 @@ namespace xmlLoader {
 // when the document's elements are read, so a file loaded again and again is not parsed
 // again. `kNone` for a property that is not such a number or whose text holds a macro.
 // Left uninitialised by default (an element keeps a dozen attributes inline); `TypedValue()`
-// is `kNone`.
-// Besides the numbers, a reading may say that a plain node takes the value as its name
+// is `kNone`. Besides the numbers, a reading may say that a plain node takes the value as its name
 // (`kName`), that it ignores it (`kIgnored`: "type", "path", "template"), or that the value
 // holds a macro and is such a number once expanded (`kExpanded`).
 struct TypedValue {
@@ -84,9 +83,10 @@ public:
     ElementReadings& operator=(const ElementReadings&) = delete;
 
     struct Reading {
-        const void* key = nullptr;  // the element's node
+        pugi::xml_node node;
         // The reading of the element's next sibling element, or kNone.
         uint32_t nextSibling = kNone;
+        bool isNode = false;  // named "node", as the elements of a list of nodes are
         LoaderAttributes attributes;
         uint32_t first = 0;  // into properties()
         uint32_t count = 0;
@@ -109,17 +109,23 @@ public:
     // The reading of an element of this document; null for any other element, or when the
     // property table changed since.
     const Reading* find(pugi::xml_node element) const;
-    // The same, tried first on `guess` (a neighbour's reading says where the element's
-    // likely is), so that walking a list of elements needs no lookup.
+    // The same, tried first on `guess` (a neighbour's reading tells where the element's
+    // reading likely is), so that walking a list of elements needs no lookup.
     const Reading* find(pugi::xml_node element, const Reading* guess) const {
-        if (guess && guess->key == element.internal_object() && tableGeneration_ == propertyTableGeneration())
-            return guess;
+        if (guess && guess->node == element && current()) return guess;
         return find(element);
     }
-    // Where the reading of the first child element of `reading`'s element would be, and
-    // that of its next sibling element; null when there is none. Guesses for `find`.
-    const Reading* firstChildGuess(const Reading* reading) const;
-    const Reading* nextSibling(const Reading* reading) const;
+    // Whether the readings were made with the property table as it is.
+    bool current() const { return tableGeneration_ == propertyTableGeneration(); }
+    // The readings of the first child element and of the next sibling element of a reading's
+    // element; null when there is none. The document's shape never changes, so these hold
+    // even when the readings are no longer current.
+    const Reading* firstChild(const Reading* reading) const {
+        return reading->childElements ? reading + 1 : nullptr;  // in document order
+    }
+    const Reading* nextSibling(const Reading* reading) const {
+        return reading->nextSibling != kNone ? &readings_[reading->nextSibling] : nullptr;
+    }
     // The reading of the document's root element.
     const Reading* root() const { return readings_.empty() ? nullptr : &readings_.front(); }
     const PropertyAttribute* properties() const { return properties_.data(); }
@@ -129,11 +135,34 @@ private:
 
     std::vector<Reading> readings_;
     std::vector<PropertyAttribute> properties_;
-    // The macros that values made of one macro name; a deque keeps their places.
+    // The macros of the values that are one macro name each; a deque keeps their places.
     std::deque<macros::Handle> macros_;
     // Open addressing from an element's node to its reading; a null key marks a free slot.
     std::vector<std::pair<const void*, uint32_t>> slots_;
     int tableGeneration_;
+};
+
+// The children of a list element in order, with their readings: walked through the
+// readings, without a look at the document, when the list has one; through the document
+// otherwise (every child, as pugixml gives them).
+class ListChildren {
+public:
+    ListChildren(pugi::xml_node list, const ElementReadings* readings);
+
+    explicit operator bool() const { return bool(node_); }
+    pugi::xml_node node() const { return node_; }
+    // Whether the child is named "node".
+    bool isNode() const;
+    // Its reading, while it is current; null otherwise.
+    const ElementReadings::Reading* reading() const {
+        return reading_ && readings_->current() ? reading_ : nullptr;
+    }
+    void next();
+
+private:
+    const ElementReadings* readings_ = nullptr;
+    const ElementReadings::Reading* reading_ = nullptr;
+    pugi::xml_node node_;
 };
 
 // An element on its way through the loader. Documents are shared by every load of their

@@ -223,3 +223,29 @@ TEST_F(LoaderTest, AValueOfOneMacroReadsAsItsExpansionFromLoadToLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list walked through its document's readings gives the nodes a list of another document
+// gives: "node" children only, in order, whatever else the list holds.
+TEST_F(LoaderTest, AListOfACachedFileLoadsAsTheSameListOfAnyDocument) {
+    const std::string text = R"(<s type="layer"><children>
+        text <node type="node" name="a"/><other name="skipped"/>
+        <node type="node" name="b"><children><node type="node" name="b1"/>tail</children></node>
+        <![CDATA[ data ]]><node type="sprite" name="c"/><node name="a" tag="5"/>
+    </children></s>)";
+    write("mixed.xml", text);
+    auto cached = xmlLoader::load_node("mixed.xml");
+    ASSERT_TRUE(cached);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    auto other = eng::Layer::create();
+    xmlLoader::load(other.get(), doc.document_element());
+    for (eng::Node* screen : {cached.get(), static_cast<eng::Node*>(other.get())}) {
+        EXPECT_EQ(childNames(screen), (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(childNames(screen->getChildByName("b")), std::vector<std::string>{"b1"});
+        EXPECT_EQ(screen->getChildByName("a")->getTag(), 5);
+    }
+}
+
+}  // namespace
