@@ -103,11 +103,10 @@ bool Tutorial::setProperty(int number, const std::string& value) {
             setPosition(getPosition() + strToPoint(value));
             return true;
         case kAutoPos:
+            // The node's own position: a hint that takes the node's parent ("parent") stands
+            // beside it and moves with it.
             if (eng::Node* target = runningSceneNode(value)) {
-                eng::Node* holder = target->getParent();
-                eng::Vec2 at =
-                    holder ? holder->convertToWorldSpace(target->getPosition()) : target->getPosition();
-                setPosition(getPosition() + at);
+                setPosition(getPosition() + target->getPosition());
             } else {
                 const eng::Director& director = eng::Director::instance();
                 const eng::Size visible = director.getVisibleSize();

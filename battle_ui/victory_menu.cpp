@@ -24,9 +24,10 @@ bool VictoryMenu::init(GameScene* scene, bool victory, int gold, int stars) {
         if (key == eng::KeyCode::Back) cb_close();
     };
     addEventListener(backKey_);
+    if (scene_) price_ = RestartPrice::forLevel(scene_->getLevelIndex(), scene_->getGameMode());
+    price_.setMacros();
     load("ini/gamescene", victory ? "victory.xml" : "defeat.xml");
 
-    if (scene_) price_ = RestartPrice::forLevel(scene_->getLevelIndex(), scene_->getGameMode());
     bindButton("close", &VictoryMenu::cb_close);
     bindButton("restart", &VictoryMenu::cb_restart);
     bindButton("restart_fuel", &VictoryMenu::cb_restart);

@@ -250,8 +250,8 @@ TEST_F(HintPropertiesTest, AutoposMovesByTheNamedNodeOrCentresWithoutIt) {
     struct Case {
         const char* attributes;
         eng::Vec2 at;
-    } cases[] = {{R"(autopos="main/towerplace0")", {310, 220}},
-                 {R"(autopos="main/towerplace0" pos="5x-5")", {315, 215}},
+    } cases[] = {{R"(autopos="main/towerplace0")", {300, 200}},
+                 {R"(autopos="main/towerplace0" pos="5x-5")", {305, 195}},
                  {R"(autopos="nowhere")", {512, 384}},
                  {R"(pos="5x6")", {5, 6}}};
     for (const Case& c : cases) {
@@ -293,12 +293,12 @@ TEST_F(HintPropertiesTest, PlayerDataPropertiesWriteThePlayersProgress) {
 
 namespace {
 
-// The demo pack's hints for the first level, read from the hand-written content.
+// The demo pack's hints for the first level, on the built pack.
 class DemoTutorialTest : public TutorialTest {
 protected:
     void SetUp() override {
         TutorialTest::SetUp();
-        eng::FileService::instance().setResourceRoot(std::string(REDOUBT_SOURCE_DIR) + "/content");
+        eng::FileService::instance().setResourceRoot(REDOUBT_CONTENT_DIR);
         xmlLoader::clearFileCache();
         manager().load();
     }
