@@ -309,3 +309,46 @@ TEST_F(BattleWindowsTest, TheSimpleResultWindowCountsTheGoldInTwoSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatisticWindowTest, WinRestartLoseAndCloseAFullBattle) {
+    Config::shared().set("useFuel", "yes");
+    prices(R"(fuel="1")");
+    auto below = SmartScene::create(LayerExt::create().get());
+    director().runWithScene(below);
+    step(kDt);
+    scene = GameScene::create(0, kGameModeNormal, false);
+    director().pushScene(scene);
+    step(kDt);
+    money(ScoreCounter::kFuel, 1);
+    auto finish = [&](int health, int stars) {
+        scene->getGameLayer()->getParamCollection().set("levelstatistic_type", "LevelStatisticLayer");
+        FinishLevelParams params;
+        params.health = health;
+        params.stars = stars;
+        scene->getGameLayer()->onFinishGame(&params);
+        step(0.1f);
+        step(kDt);
+        return IntrusivePtr<LevelStatisticLayer>(scene->getStatisticLayer());
+    };
+
+    auto won = finish(5, 3);
+    ASSERT_TRUE(won);
+    EXPECT_EQ(won->getParamCollection().get("layout"), "victory2");
+    const int restarts = scene->getRestartCounter();
+    press(won.get(), "restart");
+    step(kDt);
+    EXPECT_EQ(scene->getRestartCounter(), restarts + 1) << "a new board";
+    EXPECT_EQ(money(ScoreCounter::kFuel), 0) << "the restart is paid";
+    EXPECT_EQ(won->getParent(), nullptr) << "the window is gone";
+
+    auto lost = finish(0, 0);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->getParamCollection().get("layout"), "defeat2");
+    press(lost.get(), "close");
+    step(kDt);
+    EXPECT_EQ(director().getRunningScene(), below.get()) << "back to the map";
+}
+
+}  // namespace
