@@ -51,6 +51,17 @@ protected:
         auto* menuItem = dynamic_cast<eng::MenuItem*>(window->getChildByPath(std::string("menu/") + item));
         return menuItem && menuItem->isEnabled();
     }
+    // The battle pushed over a scene that stands for the map; the map scene is answered.
+    IntrusivePtr<SmartScene> startOverMap(GameMode mode = kGameModeNormal) {
+        auto map = SmartScene::create(LayerExt::create().get());
+        director().runWithScene(map);
+        step(kDt);
+        xmlLoader::clearFileCache();
+        scene = GameScene::create(0, mode, false);
+        director().pushScene(scene);
+        step(kDt);
+        return map;
+    }
     GameBoard* board() { return scene->getGameLayer() ? scene->getGameLayer()->getGameBoard() : nullptr; }
 
     std::vector<std::pair<int, int>> shops;
@@ -269,13 +280,7 @@ TEST_F(StatisticWindowTest, CloseAfterTheLastNormalLevelOpensTheFinalScreenOrGoe
                 return IntrusivePtr<eng::Layer>(LayerExt::create());
             };
         UserData::shared().write("locations_count", c.locations);
-        auto below = SmartScene::create(LayerExt::create().get());
-        director().runWithScene(below);
-        step(kDt);
-        xmlLoader::clearFileCache();
-        scene = GameScene::create(0, c.mode, false);
-        director().pushScene(scene);
-        step(kDt);
+        IntrusivePtr<SmartScene> below = startOverMap(c.mode);
         auto window = open(c.result, 3);
         press(window.get(), "close");
         step(kDt);
@@ -315,12 +320,7 @@ namespace {
 TEST_F(StatisticWindowTest, WinRestartLoseAndCloseAFullBattle) {
     Config::shared().set("useFuel", "yes");
     prices(R"(fuel="1")");
-    auto below = SmartScene::create(LayerExt::create().get());
-    director().runWithScene(below);
-    step(kDt);
-    scene = GameScene::create(0, kGameModeNormal, false);
-    director().pushScene(scene);
-    step(kDt);
+    IntrusivePtr<SmartScene> below = startOverMap();
     money(ScoreCounter::kFuel, 1);
     auto finish = [&](int health, int stars) {
         scene->getGameLayer()->getParamCollection().set("levelstatistic_type", "LevelStatisticLayer");
@@ -349,6 +349,39 @@ TEST_F(StatisticWindowTest, WinRestartLoseAndCloseAFullBattle) {
     press(lost.get(), "close");
     step(kDt);
     EXPECT_EQ(director().getRunningScene(), below.get()) << "back to the map";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BattleWindowsTest, ResumingLetsTheBattlePauseAgain) {
+    start();
+    IntrusivePtr<GamePauseLayer> first(pause());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(scene->isCanOpenPause());
+    press(first.get(), "resume");
+    step(kFadeDuration);
+    step(kDt);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_TRUE(scene->isCanOpenPause());
+    GamePauseLayer* second = pause();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.get());
+    EXPECT_TRUE(enabled(second, "resume"));
+}
+
+TEST_F(BattleWindowsTest, QuitGoesBackToTheMapAfterTheFade) {
+    IntrusivePtr<SmartScene> below = startOverMap();
+    IntrusivePtr<GamePauseLayer> window(pause());
+    press(window.get(), "quit");
+    EXPECT_FALSE(enabled(window.get(), "resume"));
+    EXPECT_FALSE(enabled(window.get(), "restart"));
+    step(kFadeDuration / 2);
+    EXPECT_EQ(director().getRunningScene(), scene.get()) << "still fading";
+    step(kFadeDuration);
+    step(kDt);
+    EXPECT_EQ(director().getRunningScene(), below.get());
 }
 
 }  // namespace
