@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle_ui/game_pause_layer.h"
 #include "battle_ui/score_layer.h"
 #include "battle_ui/tutorial_manager.h"
 #include "board/level_params.h"
@@ -669,7 +670,8 @@ MenuCallback MapLayer::get_callback_by_description(const std::string& name) {
     if (name == "survival") return window(MapWindows::kSurvival);
     if (name == "settings") return window(MapWindows::kSettings);
     if (name == "storage") return window(MapWindows::kStorage);
-    if (name == "options") return [this](eng::Ref*) { pushWindow(loadWindow(kSettingsFile, {}).get()); };
+    if (name == "options")
+        return [this](eng::Ref*) { pushWindow(GamePauseLayer::create(nullptr, kSettingsFile, false).get()); };
     if (name.rfind("shop:", 0) == 0 || name.rfind("video:", 0) == 0)
         return [name](eng::Ref*) { log_once("The shop is not in this build; \"%s\" opens nothing", name); };
     if (name.rfind("share:", 0) == 0)

@@ -12,7 +12,8 @@
 // ~/.local/share). Leaving the game, or the end of a `--frames` run, first runs the
 // application's background reaction, as a phone does, so the player's data is saved.
 // `--level N` (for content authors) skips the splash and opens the loading screen of level
-// N over the first screen. `--input FILE` feeds the scripted mouse and key events of the
+// N over the level map, so that closing the battle returns to the map. The back key on
+// the title screen ends the game. `--input FILE` feeds the scripted mouse and key events of the
 // file (app/input_script.h) from the run's first frame on.
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +25,13 @@
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/input_script.h"
-#include "app/load_level_scene.h"
-#include "app/scrolling_panel.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "markup/debug_ids.h"
+#include "meta/main_gs.h"
 
 #ifdef REDOUBT_WITH_SDL
 #include <SDL.h>
@@ -172,9 +172,7 @@ bool launch(GameApplication& application, int level, bool realTime) {
     if (!inputScript.events().empty()) inputScript.start();
     if (!realTime) waitForLoadsEveryFrame();
     if (level >= 0) {
-        auto& director = eng::Director::instance();
-        if (auto first = mainMenuScene()) director.replaceScene(first);
-        if (auto loading = LoadLevelScene::create(level, kGameModeNormal, false)) director.pushScene(loading);
+        if (!openLevelOverMap(level, kGameModeNormal)) return false;
     }
     return true;
 }
@@ -202,7 +200,6 @@ int main(int argc, char** argv) {
     // A desktop has no host to pass the device identifier: it comes from --device-id or
     // $REDOUBT_DEVICE_ID, never from a constant.
     setDeviceID(desktopDeviceID(argc, argv));
-    setShowcaseSetUp(attachScrollingPanel);
 
 #ifdef REDOUBT_WITH_SDL
     std::vector<const char*> args;
@@ -224,6 +221,12 @@ int main(int argc, char** argv) {
             SDL_SetWindowTitle(window, title.c_str());
             if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
+    });
+    // The title's back key closes the window, as closing it by hand does.
+    MainGS::setQuitHandler([] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
     });
     std::unique_ptr<GameApplication> application;
     int status = eng::runDesktop(desktop, [&application, &options, &desktop] {
