@@ -541,7 +541,13 @@ void MapLayer::cb_gamelock(eng::Ref*, int i) {
 void MapLayer::addTapCatcher(LayerExt* window) {
     IntrusivePtr<mlMenuItem> catcher = mlMenuItem::create("images/square.png");
     if (!catcher) return;
-    catcher->setScale(9999);
+    // Twice the screen wherever it stands: a quad of 9999 times the picture costs a software
+    // renderer seconds per frame, though nobody sees it.
+    eng::Size screen = eng::Director::instance().getVisibleSize();
+    eng::Size picture = catcher->getContentSize();
+    float cover = 2 * std::max(screen.width, screen.height);
+    if (picture.width > 0 && picture.height > 0)
+        catcher->setScale(cover / picture.width, cover / picture.height);
     catcher->setOpacity(0);
     catcher->setSound("");
     catcher->setScaleEffect(false);
