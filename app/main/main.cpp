@@ -2,7 +2,7 @@
 //
 //   redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]
 //           [--screenshot FILE] [--size WxH] [--fullscreen] [--level N] [--device-id ID]
-//           [--mode normal|hard|survival] [--seed N] [--commands FILE]
+//           [--mode normal|hard|survival] [--seed N] [--commands FILE] [--input FILE]
 //
 // Runs the launch on a content folder (the demo pack by default): the splash, then the
 // first screen. With a display it opens a window; `--headless` runs the frames without one
@@ -17,6 +17,8 @@
 // clock by the frames (it starts at 0), so two runs with the same seed and frames repeat
 // each other. `--commands FILE` plays the runner's command file in the battle: TIME is in
 // battle seconds from the start of the game; lines that cannot be carried out are printed.
+// `--input FILE` feeds the scripted mouse and key events of the file (app/input_script.h)
+// from the run's first frame on.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "app/battle_script.h"
 #include "app/first_screen.h"
 #include "app/game_application.h"
+#include "app/input_script.h"
 #include "app/load_level_scene.h"
 #include "app/scrolling_panel.h"
 #include "board/game_mode.h"
@@ -52,7 +55,7 @@ constexpr const char* kUsage =
     "usage: redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]\n"
     "               [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]\n"
     "               [--device-id ID] [--mode normal|hard|survival] [--seed N]\n"
-    "               [--commands FILE]\n";
+    "               [--commands FILE] [--input FILE]\n";
 constexpr int kHeadlessFrames = 600;
 
 struct Options {
@@ -65,6 +68,7 @@ struct Options {
     bool seeded = false;
     uint64_t seed = 0;
     std::string commands;
+    std::string input;
     // What the desktop backend reads: frames, screenshot, size, full screen.
     std::vector<std::string> desktop{"redoubt"};
     bool ok = true;
@@ -76,7 +80,8 @@ Options parseOptions(int argc, char** argv) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if ((arg == "--data" || arg == "--write" || arg == "--lang" || arg == "--level" ||
-             arg == "--device-id" || arg == "--mode" || arg == "--seed" || arg == "--commands") &&
+             arg == "--device-id" || arg == "--mode" || arg == "--seed" || arg == "--commands" ||
+             arg == "--input") &&
             !hasValue) {
             o.ok = false;
         } else if (arg == "--mode") {
@@ -103,6 +108,8 @@ Options parseOptions(int argc, char** argv) {
             long level = std::strtol(argv[++i], &end, 10);
             if (*end || level < 0 || level > 10000) o.ok = false;
             o.level = int(level);
+        } else if (arg == "--input") {
+            o.input = argv[++i];
         } else if (arg == "--data") {
             o.data = argv[++i];
         } else if (arg == "--write") {
@@ -199,11 +206,15 @@ void runClockByFrames() {
                                                    [frames](float dt) { frames->advance(dt); });
 }
 
+// The scripted input of --input; empty when none.
+InputScript inputScript;
+
 // The launch, then (with --level) straight to the level's loading screen.
 bool launch(GameApplication& application, const Options& options, bool realTime) {
     if (options.seeded) runClockByFrames();
     if (!application.applicationDidFinishLaunching()) return false;
     if (options.seeded) seedRandom(options.seed);
+    if (!inputScript.events().empty()) inputScript.start();
     if (!realTime) waitForLoadsEveryFrame();
     if (options.level >= 0) {
         auto& director = eng::Director::instance();
@@ -243,6 +254,7 @@ int main(int argc, char** argv) {
         }
         script->install();
     }
+    if (!options.input.empty() && !inputScript.load(options.input)) return 1;
     // A desktop has no host to pass the device identifier: it comes from --device-id or
     // $REDOUBT_DEVICE_ID, never from a constant.
     setDeviceID(desktopDeviceID(argc, argv));
