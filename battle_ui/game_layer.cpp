@@ -712,6 +712,7 @@ bool GameLayer::setProperty(const std::string& name, const std::string& value) {
 
 void GameLayer::onEnter() {
     LayerExt::onEnter();
+    if (keyboardListener) keyboardListener->setEnabled(true);
     scroller_->setVisibledSizeScale(getScaleX());
     BattleWindows::shared().banner(false);
     AudioEngine::shared().playMusic(board_ && board_->isGameStarted() ? kMusicGameBattle : kMusicGamePeace,
