@@ -4,10 +4,12 @@
 // booked here when its class is built.
 #include "board/board_registration.h"
 #include "markup/factory.h"
+#include "meta/shop_registration.h"
 #include "units/unit_registration.h"
 
 inline void registration() {
     Factory::shared();  // the generic names are booked when the factory is made
     registerUnitTypes();
     registerBoardEvents();
+    registerShops();
 }

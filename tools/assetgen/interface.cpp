@@ -358,6 +358,9 @@ void makeScreenPictures(Pack& pack) {
                  "chosen bonus item slot picture");
         pack.png("images/itemshop/bonus" + std::to_string(b + 1) + ".png", icon(bonuses[b], 128),
                  std::string("item shop picture: ") + bonuses[b]);
+        // The item shop's cards and the picture that flies after a purchase go by the item's name.
+        pack.png(std::string("images/itemshop/") + bonuses[b] + ".png", icon(bonuses[b], 128),
+                 std::string("item shop card picture: ") + bonuses[b]);
     }
 
     // Laboratory: a card picture per tower and one per level.

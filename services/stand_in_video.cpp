@@ -1,0 +1,20 @@
+#include "services/stand_in_video.h"
+
+#include "markup/log.h"
+#include "services/answer_window.h"
+
+bool StandInVideo::showVideo() {
+    auto finish = [](AdsPlugin::Result result) {
+        return [result] { AdsPlugin::shared().onVideoFinihed(result, 0); };
+    };
+    IntrusivePtr<AnswerWindow> window = AnswerWindow::create(
+        kWindowFile,
+        {{"video_watched", finish(AdsPlugin::kRewarded)}, {"video_skip", finish(AdsPlugin::kNotRewarded)}});
+    if (window) window->setName(kWindowName);
+    if (!pushOnRunningScene(window.get())) {
+        log_once("%s: the stand-in video cannot be shown", kWindowFile);
+        return false;
+    }
+    AdsPlugin::shared().onVideoStarted();
+    return true;
+}
