@@ -21,6 +21,7 @@ namespace {
 
 constexpr float kCloseInset = 35;
 constexpr float kPanelLift = 10;
+constexpr float kCardGap = 24;
 
 void setText(eng::Node* node, const std::string& text) {
     if (auto* label = dynamic_cast<Text*>(node)) label->setString(text);
@@ -55,30 +56,33 @@ bool ItemShop::init() {
     std::vector<std::pair<int, std::string>> order;
     for (auto& [name, item] : items) order.push_back({item.number, name});
     std::sort(order.begin(), order.end());
-    float rowWidth = 0;
+    float cardWidth = 0;
     for (auto& [number, name] : order) {
         IntrusivePtr<mlMenuItem> card = buildItem(name);
         if (!card) continue;
         card->setScale(scale);
         addItem(card.get());
         cards[name] = card;
-        rowWidth += card->getContentSize().width * scale;
+        cardWidth = std::max(cardWidth, card->getContentSize().width * scale);
     }
-    // One row scrolling sideways; a row narrower than the screen is centred.
+    // One row scrolling sideways inside the visible width; a row narrower than the screen
+    // is centred.
+    const float rowHeight = kRowHeight * scale;
+    const float cell = cardWidth + kCardGap * scale;
+    const float rowWidth = cell * float(cards.size());
     setAllowScrollByX(true);
     setAllowScrollByY(false);
-    setAlignedColums(std::max(1, int(cards.size())));
-    const float rowHeight = kRowHeight * scale;
+    setGrisSize(eng::Size(cell, rowHeight));
+    setAlignedStartPosition(eng::Vec2(std::max(0.0f, (visible.width - rowWidth) * 0.5f), 0));
+    align(std::max(1, int(cards.size())));
     setScissorRect(eng::Rect(0, 0, visible.width, rowHeight));
     setScissorEnabled(true);
-    setAlignedStartPosition(eng::Vec2(std::max(0.0f, (visible.width - rowWidth) * 0.5f), rowHeight * 0.5f));
-    align(getAlignedColums());
     setMouseScrollEnabled(strTo<bool>(getParamCollection().get("mousescrollenabled", "no")));
     setMouseScrollSpeed(strTo<float>(getParamCollection().get("mousescrollspeed", "50")));
     refreshItems();
 
     if (eng::Node* close = getChildByPath("menu/close")) {
-        if (close->getPosition() == eng::Vec2(0, 0) || close->getPositionX() == 0) {
+        if (close->getPosition() == eng::Vec2(0, 0)) {
             close->setScale(scale);
             close->setPosition(eng::Vec2(visible.width * 0.5f - kCloseInset, close->getPositionY() * scale));
         }
@@ -95,10 +99,7 @@ IntrusivePtr<mlMenuItem> ItemShop::buildItem(const std::string& name) {
     }
     card->setName(name);
     card->setCallback([this, name](eng::Ref*) { cb_buy(name); });
-    eng::Node* box = card->getChildByPath("conteiner");
-    if (!box) return card;
-    auto* ext = dynamic_cast<NodeExt*>(box);
-    auto at = [&](const std::string& path) { return ext ? ext->getChildByPath(path) : nullptr; };
+    auto at = [&](const std::string& path) { return card->getChildByPath("conteiner/" + path); };
     Language& language = Language::shared();
     setText(at("name"), language.string(name + "_name"));
     eng::Node* desc = at("info/text");
@@ -121,12 +122,10 @@ mlMenuItem* ItemShop::getCard(const std::string& name) const {
 void ItemShop::refreshItems() {
     const int gold = ScoreCounter::shared().getMoney(ScoreCounter::kGold);
     for (auto& [name, card] : cards) {
-        auto* box = dynamic_cast<NodeExt*>(card->getChildByPath("conteiner"));
-        if (!box) continue;
         const int cost = getCost(name);
-        setText(box->getChildByPath("main/menu/buy/normal/cost"), toStr(cost));
-        setText(box->getChildByPath("main/menu/buy/disabled/cost"), toStr(cost));
-        auto* buy = dynamic_cast<mlMenuItem*>(box->getChildByPath("main/menu/buy"));
+        setText(card->getChildByPath("conteiner/main/menu/buy/normal/cost"), toStr(cost));
+        setText(card->getChildByPath("conteiner/main/menu/buy/disabled/cost"), toStr(cost));
+        auto* buy = dynamic_cast<mlMenuItem*>(card->getChildByPath("conteiner/main/menu/buy"));
         if (buy && !buy->getImageDisabled().empty()) buy->setEnabled(gold >= cost);
     }
 }
@@ -163,19 +162,18 @@ void ItemShop::cb_buy(const std::string& name) {
 
 void ItemShop::cb_info(const std::string& name) {
     mlMenuItem* card = getCard(name);
-    auto* box = card ? dynamic_cast<NodeExt*>(card->getChildByPath("conteiner")) : nullptr;
-    if (!box) return;
-    for (const char* part : {"main", "info"})
-        if (eng::Node* node = box->getChildByPath(part)) node->setVisible(!node->isVisible());
+    if (!card) return;
+    for (const char* part : {"conteiner/main", "conteiner/info"})
+        if (eng::Node* node = card->getChildByPath(part)) node->setVisible(!node->isVisible());
 }
 
 void ItemShop::runFly(const std::string& name) {
     const eng::Size visible = eng::Director::instance().getVisibleSize();
     eng::Vec2 position;
     if (mlMenuItem* card = getCard(name))
-        if (auto* box = dynamic_cast<NodeExt*>(card->getChildByPath("conteiner")))
-            if (eng::Node* icon = box->getChildByPath("main/icon"))
-                position = icon->convertToWorldSpace(eng::Vec2(0, 0));
+        if (eng::Node* icon = card->getChildByPath("conteiner/main/icon"))
+            position = icon->convertToWorldSpace(
+                eng::Vec2(icon->getContentSize().width * 0.5f, icon->getContentSize().height * 0.5f));
     macros::set("item", name);
     macros::set("centerx", toStr(visible.width * 0.5f));
     macros::set("centery", toStr(visible.height * 0.5f));

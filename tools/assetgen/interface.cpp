@@ -195,10 +195,11 @@ void makeButtons(Pack& pack) {
                      buttonFace(150, 60, c, s), std::string(name) + " small text button");
         }
     const std::pair<const char*, Color> round[] = {
-        {"close", red},      {"play", button},   {"pause", blue},     {"settings", blue}, {"sound_on", blue},
-        {"sound_off", blue}, {"music_on", blue}, {"music_off", blue}, {"back", blue},     {"next", button},
-        {"restart", gold},   {"shop", gold},     {"upgrade", button}, {"sell", gold},     {"hero", blue},
-        {"check", button},   {"speed", blue},    {"lock", disabled}};
+        {"close", red},      {"play", button},    {"pause", blue},       {"settings", blue},
+        {"sound_on", blue},  {"sound_off", blue}, {"music_on", blue},    {"music_off", blue},
+        {"back", blue},      {"next", button},    {"restart", gold},     {"shop", gold},
+        {"upgrade", button}, {"sell", gold},      {"hero", blue},        {"check", button},
+        {"speed", blue},     {"lock", disabled},  {"bonus_bomb", button}};
     for (const auto& [name, c] : round)
         for (ButtonState s : kStates)
             pack.png(std::string("images/ui/round_") + name + stateSuffix(s) + ".png",
