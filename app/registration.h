@@ -5,6 +5,7 @@
 #include "board/board_registration.h"
 #include "markup/factory.h"
 #include "meta/laboratory_tower_item.h"
+#include "meta/laboratory_windows.h"
 #include "units/unit_registration.h"
 
 inline void registration() {
@@ -12,4 +13,5 @@ inline void registration() {
     registerUnitTypes();
     registerBoardEvents();
     Factory::shared().book<LaboratoryTowerItem>(LaboratoryTowerItem::kFactoryName);
+    installLaboratoryWindows();
 }
