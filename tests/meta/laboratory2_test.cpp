@@ -157,7 +157,7 @@ TEST_F(Laboratory2Test, TheBackKeyClosesTheLaboratory) {
 
 namespace {
 
-class DescriptionTest : public LaboratoryTest {
+class TowerDescriptionTest : public LaboratoryTest {
 protected:
     IntrusivePtr<TowerDescriptionLayer> describe(const std::string& tower) {
         return TowerDescriptionLayer::create(
@@ -167,7 +167,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DescriptionTest, BarsRiseOnlyWhereTheNextLevelIsHigher) {
+TEST_F(TowerDescriptionTest, BarsRiseOnlyWhereTheNextLevelIsHigher) {
     setLevel("gun", 2);
     setGold(0);
     auto window = describe("gun");
@@ -190,7 +190,7 @@ TEST_F(DescriptionTest, BarsRiseOnlyWhereTheNextLevelIsHigher) {
     EXPECT_EQ(macros::get("tower_name_localised"), "gun_name");
 }
 
-TEST_F(DescriptionTest, AtTheMaximumTheNextLevelIsTheSameAndNothingIsOffered) {
+TEST_F(TowerDescriptionTest, AtTheMaximumTheNextLevelIsTheSameAndNothingIsOffered) {
     setLevel("gun", 5);
     setGold(5000);
     write("ini/probe.xml", R"(<d><children>
@@ -209,7 +209,7 @@ TEST_F(DescriptionTest, AtTheMaximumTheNextLevelIsTheSameAndNothingIsOffered) {
     EXPECT_EQ(macros::get("tower_levelnext"), "5");
 }
 
-TEST_F(DescriptionTest, ThereIsNoWindowWhilePopUpsAreOff) {
+TEST_F(TowerDescriptionTest, ThereIsNoWindowWhilePopUpsAreOff) {
     Config::shared().set("lab_usepopup", "no");
     EXPECT_EQ(describe("gun"), nullptr);
 }

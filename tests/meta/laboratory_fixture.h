@@ -23,7 +23,7 @@
 #include "tests/markup/node_ext_fixture.h"
 #include "units/ml_towers_info.h"
 
-class RecordingShop : public LaboratoryShop {
+class LaboratoryShopRecorder : public LaboratoryShop {
 public:
     void openShop() override { calls.push_back("shop"); }
     bool openShopFromLaboratory() override {
@@ -34,7 +34,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class RecordingReports : public BoardReports {
+class LaboratoryReportsRecorder : public BoardReports {
 public:
     void logEvent(unsigned, const ParamCollection& params) override { events.push_back(params); }
     void processAchievement(const std::string& name, int count) override {
@@ -119,8 +119,8 @@ protected:
                    : dynamic_cast<TowerDescriptionLayer*>(stack.back().back().get());
     }
 
-    RecordingShop shop;
-    RecordingReports reports;
+    LaboratoryShopRecorder shop;
+    LaboratoryReportsRecorder reports;
     IntrusivePtr<SmartScene> scene;
 
 private:
