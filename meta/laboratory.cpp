@@ -86,6 +86,7 @@ bool Laboratory::init() {
     if (text && text->getPosition() == eng::Vec2()) text->setPosition(0, kTextHeight);
     auto* container = dynamic_cast<ScrollMenu*>(getChildByName("container"));
     container_ = container ? container : this;
+    if (container_ == this) keepPanelOutsideRow();
     buildItems();
     if (container_ == this) arrangeRow();
     placeCloseButton();
@@ -182,6 +183,25 @@ IntrusivePtr<mlMenuItem> Laboratory::buildItem(const std::string& tower) {
     return card;
 }
 
+void Laboratory::keepPanelOutsideRow() {
+    std::vector<IntrusivePtr<eng::Node>> panel;
+    for (const auto& child : getChildren()) panel.emplace_back(child.get());
+    for (auto& node : panel) {
+        removeChild(node.get(), false);
+        addChildNotScissor(node.get(), node->getLocalZOrder());
+    }
+    // The cards lie above the panel's background.
+    content->setLocalZOrder(1);
+}
+
+std::vector<eng::Node*> Laboratory::panelChildren() const {
+    std::vector<eng::Node*> out;
+    for (const auto& child : getChildren()) out.push_back(child.get());
+    for (const auto& child : children_)
+        if (child.get() != content.get()) out.push_back(child.get());
+    return out;
+}
+
 void Laboratory::arrangeRow() {
     eng::Size visible = eng::Director::instance().getVisibleSize();
     eng::Node* first = getItem(0);
@@ -215,6 +235,14 @@ void Laboratory::runEntrance() {
             eng::Ease::create(eng::MoveTo::create(kMoveDuration, panelPosition_), eng::EaseCurve::BackOut));
     }
     AudioEngine::shared().playEffect(kSoundShopShow);
+}
+
+bool Laboratory::setProperty(int number, const std::string& value) {
+    if (number == xmlLoader::kUseBlur) {
+        setIsUseBlur(strToBool(value));
+        return true;
+    }
+    return ScrollMenu::setProperty(number, value);
 }
 
 MenuCallback Laboratory::get_callback_by_description(const std::string& description) {
@@ -439,8 +467,8 @@ void Laboratory::setPlayable(const std::string& tower) {
     if (auto* label = dynamic_cast<Text*>(getChildByPath("menu_select/playable_count_text")))
         label->setString(count);
     bool complete = choiceComplete();
-    for (const auto& child : getChildren()) {
-        auto* menu = dynamic_cast<eng::Menu*>(child.get());
+    for (eng::Node* child : panelChildren()) {
+        auto* menu = dynamic_cast<eng::Menu*>(child);
         if (!menu) continue;
         for (const auto& entry : menu->getChildren())
             if (auto* item = dynamic_cast<eng::MenuItem*>(entry.get())) item->setEnabled(complete);

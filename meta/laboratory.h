@@ -40,6 +40,10 @@ public:
     static IntrusivePtr<Laboratory> create() { return createAndInit<Laboratory>(); }
     bool init() override;
 
+    // "useblur" (the screen is no LayerExt, which would take it); the rest goes to the
+    // scroll menu.
+    bool setProperty(int number, const std::string& value) override;
+    using ScrollMenu::setProperty;
     // "close" and "mode_" + X; the rest goes to the scroll menu.
     MenuCallback get_callback_by_description(const std::string& description) override;
     // Refused while the choice of playable towers is incomplete; a second close does
@@ -85,6 +89,11 @@ private:
     void buildItems();
     IntrusivePtr<mlMenuItem> buildItem(const std::string& tower);
     void arrangeRow();
+    // With the cards in the laboratory itself, the rest of the layout leaves the clipped and
+    // scrolling part, so the row alone moves.
+    void keepPanelOutsideRow();
+    // The layout's own children, wherever they sit.
+    std::vector<eng::Node*> panelChildren() const;
     void placeCloseButton();
     void runEntrance();
     // The card's node at a path inside it; null when the card or the node is missing.

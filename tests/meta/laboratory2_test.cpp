@@ -146,6 +146,22 @@ TEST_F(Laboratory2Test, ShortOfGoldTheLaboratoryAsksOrLeaves) {
     }
 }
 
+// Outside dialog mode the upgrade answers true, so the description closes with the
+// laboratory beneath it and the map is back.
+TEST_F(Laboratory2Test, SentToTheShopTheDescriptionAndTheLaboratoryBothClose) {
+    setLevel("gun", 1);
+    setGold(50);
+    open();
+    lab->showDescription("gun");
+    step(0.1f, 5);
+    ASSERT_NE(description(), nullptr);
+    description()->cb_upgrade();
+    step(0.1f, 10);
+    EXPECT_EQ(shop.calls, std::vector<std::string>{"shopFromLaboratory"});
+    EXPECT_FALSE(labOpen());
+    EXPECT_EQ(scene->getGroupCount(), 1u);
+}
+
 TEST_F(Laboratory2Test, TheBackKeyClosesTheLaboratory) {
     open();
     back();

@@ -7,6 +7,7 @@
 #include "markup/node_path.h"
 #include "meta/laboratory.h"
 #include "meta/tower_description_layer.h"
+#include "tests/engine/texture_test_support.h"
 #include "tests/meta/laboratory_fixture.h"
 
 namespace {
@@ -112,6 +113,21 @@ TEST_F(Laboratory1Test, TheIndicatorPreviewsTheNextLevel) {
         EXPECT_EQ(marks(), c.marks);
         EXPECT_EQ(textAt(card("gun"), body("main/indicator/caption")), c.caption);
     }
+}
+
+// A maximum above the five marks of the layout shows the marks there are.
+TEST_F(Laboratory1Test, AMaximumAboveFiveShowsTheMarksTheCardHas) {
+    Config::shared().set("maxTowersLevel", "7");
+    setLevel("gun", 6);
+    open();
+    EXPECT_EQ(marks(), "11111");
+    EXPECT_EQ(textAt(card("gun"), body("main/indicator/caption")), "laboratory_tower_level6");
+    EXPECT_TRUE(visibleAt(card("gun"), body("main/menu")));
+    setGold(5000);
+    lab->cb_upgrade("gun");
+    lab->cb_confirm("gun");
+    EXPECT_EQ(level("gun"), 7);
+    EXPECT_FALSE(visibleAt(card("gun"), body("main/menu")));
 }
 
 TEST_F(Laboratory1Test, TheLevelPictureStaysBetweenOneAndTheMaximum) {
@@ -278,4 +294,27 @@ TEST_F(LaboratoryPanelTest, ThePanelIsScaledToTheVisibleWidthFromItsBackground) 
     EXPECT_FLOAT_EQ(close->getPositionY(), 0);
     EXPECT_EQ(lab->getContainer(), lab.get()) << "without a container the cards form the laboratory's row";
     EXPECT_EQ(lab->getItemsCount(), 5);
+}
+
+// Five cards 180 wide at the scale 1.136 make a row narrower than the screen: it is centred
+// in a window the screen's width and 465 x 1.136 high, and only the cards are in it.
+TEST_F(LaboratoryPanelTest, WithoutAContainerTheCardsFormACentredRowInAWindow) {
+    eng::test::writePng((root / "images/ui").string(), "card.png", 180, 230);
+    write("ini/laboratory/lab.xml", R"(<lab><children>
+        <node type="node" name="bg" size="1000x500" pos="0x50"/>
+        <node type="menu" name="menu"><children><node type="menuitem" name="close" callback="close"/></children></node>
+    </children></lab>)");
+    open();
+    const eng::Rect& window = lab->getScissorRect();
+    EXPECT_FLOAT_EQ(window.size.width, 1136);
+    EXPECT_FLOAT_EQ(window.size.height, 465 * 1.136f);
+    EXPECT_TRUE(lab->isScissorEnabled());
+    float cardWidth = 180 * 1.136f;
+    EXPECT_FLOAT_EQ(lab->getItem(0)->getPositionX(), -2.5f * cardWidth + cardWidth / 2);
+    EXPECT_FLOAT_EQ(lab->getItem(4)->getPositionX(), 2.5f * cardWidth - cardWidth / 2);
+    EXPECT_EQ(lab->getContent()->getChildrenCount(), 5u) << "the panel stays outside the row";
+    EXPECT_NE(lab->getChildByName("bg"), nullptr);
+    mlTowersInfo::shared().set_playable("ice", false);
+    lab->setPlayable("ice");
+    EXPECT_FALSE(dynamic_cast<eng::MenuItem*>(lab->getChildByPath("menu/close"))->isEnabled());
 }
