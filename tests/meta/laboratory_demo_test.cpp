@@ -97,3 +97,34 @@ TEST_F(DemoLaboratoryTest, TheFirstLaboratoryLoadsEverythingItNames) {
     for (int i = 0; i < 5; ++i) eng::Director::instance().step(0.1f);
     EXPECT_EQ(contentProblems(), std::vector<std::string>{});
 }
+
+// On the desktop: a click on a card opens its description, Escape (the back key) closes
+// the window on top, and the wheel over the row scrolls it.
+TEST_F(DemoLaboratoryTest, CardsAnswerTheMouseTheWheelScrollsAndEscapeCloses) {
+    auto lab = push<Laboratory2>();
+    auto& director = eng::Director::instance();
+    auto& input = director.eventDispatcher();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) director.step(0.1f);
+    };
+    ScrollMenu* row = lab->getScrollMenu();
+    eng::Node* gun = row->getItemByName("gun");
+    ASSERT_NE(gun, nullptr);
+    eng::Size size = gun->getContentSize();
+    input.injectTap(gun->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2)));
+    frames(5);
+    EXPECT_EQ(scene->getGroupCount(), 3u) << "the click opened the description";
+    input.injectKey(eng::KeyCode::Back);
+    frames(5);
+    EXPECT_EQ(scene->getGroupCount(), 2u);
+
+    const eng::Rect& window = row->getScissorRect();
+    eng::Vec2 middle = row->convertToWorldSpace(eng::Vec2(window.midX(), window.midY()));
+    float before = row->getScrollAreaPos().x;
+    input.injectMouseScroll(middle, 0, 1);
+    frames(5);
+    EXPECT_NE(row->getScrollAreaPos().x, before);
+    input.injectKey(eng::KeyCode::Back);
+    frames(5);
+    EXPECT_EQ(scene->getGroupCount(), 1u);
+}
