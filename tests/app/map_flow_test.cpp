@@ -1,0 +1,81 @@
+// The demo pack's way into a battle and back: the title, the map over it, a flag's launch
+// window, the loading screen over the map.
+#include <gtest/gtest.h>
+
+#include "tests/app/demo_fixture.h"
+
+#include <filesystem>
+
+#include "app/first_screen.h"
+#include "app/game_application.h"
+#include "app/load_level_scene.h"
+#include "engine/director.h"
+#include "engine/file_service.h"
+#include "engine/service.h"
+#include "engine/texture.h"
+#include "markup/smart_scene.h"
+#include "markup/user_data.h"
+#include "meta/main_gs.h"
+#include "meta/map_layer.h"
+
+namespace {
+
+class MapFlow : public DemoPackTest {
+protected:
+    static eng::Scene* running() { return eng::Director::instance().getRunningScene(); }
+    static MainGS* title() {
+        auto* scene = dynamic_cast<SmartScene*>(running());
+        return scene ? dynamic_cast<MainGS*>(scene->getMainLayer()) : nullptr;
+    }
+};
+
+TEST_F(MapFlow, TwoQuickTapsOnPlayPushOneMapOverTheTitle) {
+    run(200);
+    MainGS* menu = title();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(running()->getName(), "TitleScene");
+    auto play = menu->get_callback_by_description("pushGame");
+    play(nullptr);
+    play(nullptr);
+    run(2);
+    auto* map = dynamic_cast<SmartScene*>(running());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getName(), "MapScene");
+    EXPECT_EQ(eng::Director::instance().getSceneCount(), 2u);
+
+    auto* layer = dynamic_cast<MapLayer*>(map->getMainLayer());
+    ASSERT_NE(layer, nullptr);
+    run(60);
+    eng::Node* flag = layer->getLocationsMenu()->getItemByName("flag0");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->isVisible());
+    EXPECT_FLOAT_EQ(flag->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(flag->getScaleY(), 1);
+
+    // Back on the map: the title answers again.
+    eng::Director::instance().popScene();
+    run(2);
+    EXPECT_EQ(title(), menu);
+    menu->pushGame();
+    run(2);
+    EXPECT_EQ(running()->getName(), "MapScene");
+}
+
+TEST_F(MapFlow, TheBackKeyOnTheTitleEndsTheGame) {
+    bool ended = false;
+    MainGS::setQuitHandler([&] { ended = true; });
+    run(200);
+    ASSERT_NE(title(), nullptr);
+    eng::Director::instance().eventDispatcher().injectKey(eng::KeyCode::Back);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(MapFlow, ALevelOpenedForAuthorsReturnsToTheMap) {
+    run(200);
+    ASSERT_TRUE(openLevelOverMap(0, kGameModeNormal));
+    run(2);
+    EXPECT_NE(LoadLevelScene::getInstance(), nullptr);
+    EXPECT_EQ(eng::Director::instance().getSceneCount(), 3u);
+}
+
+}  // namespace
