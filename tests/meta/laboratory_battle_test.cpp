@@ -26,18 +26,26 @@ protected:
 
 }  // namespace
 
-TEST_F(LaboratoryBattleTest, ALevelBoughtForALockedTowerLetsItBeBuiltButNotUpgraded) {
-    ASSERT_EQ(mlTowersInfo::shared().towers().size(), 1u);
+// The next battle builds the tower and upgrades it up to the level researched, no further.
+TEST_F(LaboratoryBattleTest, ALevelBoughtInTheLaboratoryIsAsFarAsTheBattleUpgrades) {
     ASSERT_EQ(UserData::shared().tower_upgradeLevel("gun"), 0);
-    ScoreCounter::shared().setMoney(ScoreCounter::kGold, 100, false);
-    auto lab = Laboratory2::create();
-    ASSERT_TRUE(lab->upgradeTower("gun"));
-    EXPECT_EQ(UserData::shared().tower_upgradeLevel("gun"), 1);
+    for (unsigned bought : {1u, 2u}) {
+        SCOPED_TRACE(bought);
+        ScoreCounter::shared().setMoney(ScoreCounter::kGold, 1000, false);
+        auto lab = Laboratory2::create();
+        ASSERT_TRUE(lab->upgradeTower("gun"));
+        EXPECT_EQ(UserData::shared().tower_upgradeLevel("gun"), int(bought));
 
-    load(5, kGameModeNormal, HeadlessLayer::WaveCall::kManual);
-    layer->selectTowerPlace(layer->findTowerPlace(0));
-    IntrusivePtr<Unit> tower = board->createTower("gun", true);
-    ASSERT_TRUE(tower);
-    EXPECT_EQ(tower->getMaxLevelForLevel(), 1u);
-    EXPECT_FALSE(board->upgradeTower(tower, false, true)) << "the laboratory's level caps the upgrade";
+        load(5, kGameModeNormal, HeadlessLayer::WaveCall::kManual);
+        layer->selectTowerPlace(layer->findTowerPlace(0));
+        IntrusivePtr<Unit> tower = board->createTower("gun", true);
+        ASSERT_TRUE(tower) << "a researched tower builds";
+        EXPECT_EQ(tower->getMaxLevelForLevel(), bought);
+        for (unsigned level = 2; level <= bought; ++level) {
+            tower = board->upgradeTower(tower, false, true);
+            ASSERT_TRUE(tower);
+            EXPECT_EQ(tower->getLevel(), level);
+        }
+        EXPECT_FALSE(board->upgradeTower(tower, false, true)) << "no further than the laboratory's level";
+    }
 }
