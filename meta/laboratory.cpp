@@ -316,8 +316,8 @@ void Laboratory::cb_confirm(const std::string& tower) {
 }
 
 void Laboratory::upgradeTower(const std::string& tower) {
-    int next = std::min(laboratory::level(tower) + 1, laboratory::maxLevel());
-    laboratory::buyLevel(tower, next, laboratory::nextPrice(tower));
+    if (!laboratory::canUpgrade(tower)) return;
+    laboratory::buyLevel(tower, laboratory::level(tower) + 1, laboratory::nextPrice(tower));
     setIndicator(tower, false);
     setCost(tower);
 }

@@ -74,6 +74,8 @@ public:
     void normalState(const std::string& tower);
     // Every card but that one (every card for an empty name) to its normal state.
     void normalStateForAllItemExcept(const std::string& tower);
+    // Buys the next level and refreshes the card's indicator and price; nothing happens at
+    // the maximum or short of gold.
     void upgradeTower(const std::string& tower);
 
     float getPanelScale() const { return scale_; }

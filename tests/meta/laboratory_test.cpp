@@ -90,6 +90,8 @@ TEST_F(Laboratory1Test, AFullyResearchedTowerBuysNothingFromItsDescription) {
     EXPECT_EQ(gold(), 5000);
     EXPECT_TRUE(upgradesReported().empty());
     EXPECT_FALSE(visibleAt(card("gun"), body("main/menu")));
+    lab->upgradeTower("gun");
+    EXPECT_EQ(gold(), 5000) << "nor when asked directly";
 }
 
 TEST_F(Laboratory1Test, TheIndicatorPreviewsTheNextLevel) {
