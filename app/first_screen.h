@@ -1,7 +1,6 @@
 #pragma once
 // The scene the launch and the splash lead to: the main menu, the root of the scene stack
 // for the whole run. The level map is pushed over it and every battle over the map.
-#include "app/showcase_scene.h"
 #include "board/game_mode.h"
 #include "engine/scene.h"
 #include "markup/intrusive_ptr.h"

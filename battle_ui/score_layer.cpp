@@ -92,7 +92,9 @@ void ScoreLayer::change_ticket(int amount) {
 void ScoreLayer::change_fuel(int amount) {
     fuel = amount;
     changed = true;
-    bool refilling = usesFuel() && amount < ScoreByTime::shared().getMaxFuel();
+    // The bar reads the fuel clock and never starts it: starting it fills the tank.
+    const ScoreByTime* clock = ScoreByTime::existing();
+    bool refilling = usesFuel() && clock && amount < clock->getMaxFuel();
     if (labelTime) labelTime->setVisible(refilling);
     if (fuelTimeAdvanced) fuelTimeAdvanced->setVisible(refilling);
     if (labelFuel) labelFuel->setVisible(usesFuel());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle_ui/game_pause_layer.h"
 #include "battle_ui/score_layer.h"
 #include "battle_ui/tutorial_manager.h"
 #include "board/level_params.h"
@@ -540,7 +541,13 @@ void MapLayer::cb_gamelock(eng::Ref*, int i) {
 void MapLayer::addTapCatcher(LayerExt* window) {
     IntrusivePtr<mlMenuItem> catcher = mlMenuItem::create("images/square.png");
     if (!catcher) return;
-    catcher->setScale(9999);
+    // Twice the screen wherever it stands: a quad of 9999 times the picture costs a software
+    // renderer seconds per frame, though nobody sees it.
+    eng::Size screen = eng::Director::instance().getVisibleSize();
+    eng::Size picture = catcher->getContentSize();
+    float cover = 2 * std::max(screen.width, screen.height);
+    if (picture.width > 0 && picture.height > 0)
+        catcher->setScale(cover / picture.width, cover / picture.height);
     catcher->setOpacity(0);
     catcher->setSound("");
     catcher->setScaleEffect(false);
@@ -669,7 +676,8 @@ MenuCallback MapLayer::get_callback_by_description(const std::string& name) {
     if (name == "survival") return window(MapWindows::kSurvival);
     if (name == "settings") return window(MapWindows::kSettings);
     if (name == "storage") return window(MapWindows::kStorage);
-    if (name == "options") return [this](eng::Ref*) { pushWindow(loadWindow(kSettingsFile, {}).get()); };
+    if (name == "options")
+        return [this](eng::Ref*) { pushWindow(GamePauseLayer::create(nullptr, kSettingsFile, false).get()); };
     if (name.rfind("shop:", 0) == 0 || name.rfind("video:", 0) == 0)
         return [name](eng::Ref*) { log_once("The shop is not in this build; \"%s\" opens nothing", name); };
     if (name.rfind("share:", 0) == 0)

@@ -9,6 +9,9 @@
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/load_level_scene.h"
+#include "battle_ui/game_layer.h"
+#include "battle_ui/game_scene.h"
+#include "board/game_board.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/service.h"
@@ -76,6 +79,68 @@ TEST_F(MapFlow, ALevelOpenedForAuthorsReturnsToTheMap) {
     run(2);
     EXPECT_NE(LoadLevelScene::getInstance(), nullptr);
     EXPECT_EQ(eng::Director::instance().getSceneCount(), 3u);
+}
+
+// Taps the middle of a node, as a finger would.
+void tapOn(eng::Node* node) {
+    ASSERT_NE(node, nullptr);
+    eng::Size size = node->getContentSize();
+    eng::Director::instance().eventDispatcher().injectTap(
+        node->convertToWorldSpace({size.width / 2, size.height / 2}));
+}
+
+TEST_F(MapFlow, AWonBattleOpensTheNextFlagAndTheStarsOutliveTheProcess) {
+    run(200);
+    ASSERT_NE(title(), nullptr);
+    tapOn(title()->getChildByPath("mainmenu/play"));
+    run(2);
+    auto* mapScene = dynamic_cast<SmartScene*>(running());
+    ASSERT_NE(mapScene, nullptr);
+    auto* map = dynamic_cast<MapLayer*>(mapScene->getMainLayer());
+    ASSERT_NE(map, nullptr);
+    run(60);
+    tapOn(map->getLocationsMenu()->getItemByName("flag0"));
+    run(30);
+    auto* window = dynamic_cast<NodeExt*>(mapScene->getChildByName("choose"));
+    ASSERT_NE(window, nullptr);
+    tapOn(window->getChildByPath("normal/menu/play"));
+    run(2);
+    ASSERT_NE(LoadLevelScene::getInstance(), nullptr);
+    run(180);
+    auto* battle = dynamic_cast<GameScene*>(running());
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->getGameLayer(), nullptr);
+    // The battle is won at once with every life left; closing its result returns to the map.
+    battle->getGameLayer()->getGameBoard()->finishGame();
+    run(30);
+    EXPECT_EQ(UserData::shared().get_int("lastgameresult"), 2);
+    battle->closeLevel();
+    run(60 * 3);
+    ASSERT_EQ(running(), mapScene);
+    EXPECT_EQ(UserData::shared().level_getCountPassed(), 1);
+    EXPECT_EQ(UserData::shared().level_getScoresByIndex(0), 3);
+    EXPECT_EQ(UserData::shared().get_int("lastgameresult"), 0);
+    ASSERT_NE(map->getLocationsMenu()->getItemByName("flag1"), nullptr);
+    EXPECT_FALSE(map->getPathDots().empty());
+
+    // A new process on the same player data keeps the progress.
+    app_.reset();
+    eng::resetProcessState();
+    auto& files = eng::FileService::instance();
+    files.setResourceRoot(std::string(REDOUBT_CONTENT_DIR) + "/");
+    files.setWritablePath(writable_.string() + "/");
+    app_ = std::make_unique<GameApplication>();
+    app_->applicationDidFinishLaunching();
+    run(200);
+    ASSERT_NE(title(), nullptr);
+    title()->pushGame();
+    run(2);
+    auto* again = dynamic_cast<SmartScene*>(running());
+    ASSERT_NE(again, nullptr);
+    auto* reopened = dynamic_cast<MapLayer*>(again->getMainLayer());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_NE(reopened->getLocationsMenu()->getItemByName("flag1"), nullptr);
+    EXPECT_EQ(UserData::shared().level_getScoresByIndex(0), 3);
 }
 
 }  // namespace
