@@ -10,8 +10,8 @@
 // - BM_CampaignLevelUnderTheAutomaticPlayer: a whole battle of the first level;
 // - the counters "allocs/frame" and "files/frame" (zero on the walk), and "refresh" (the
 //   target refresh interval after the run: 0.1 s while frames stay smooth).
-// The battle runs as redoubt-run runs it: headless, a fixed seed, a clock that moves by dt
-// between frames only.
+// The battle runs as redoubt-run runs it (headless, a fixed seed); the automatic player's
+// level runs on the machine's clock, to show the refresh interval after a smooth run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -52,8 +52,12 @@ void resetProcess() {
     xmlLoader::clearFileCache();
 }
 
+// With the machine's own clock the board's load adaptation sees each frame's real cost, and
+// the refresh interval stays at 0.1 s only while no frame runs slow. Otherwise frames cost
+// no clock time, so the frame figures compare the same refresh rate.
 RunOptions campaignOptions(const std::string& writable, bool autoPlay) {
     RunOptions options;
+    options.realClock = autoPlay;
     options.data = REDOUBT_CONTENT_DIR;
     options.writable = writable;
     options.autoPlay = autoPlay;
@@ -263,5 +267,28 @@ void BM_CampaignLevelUnderTheAutomaticPlayer(benchmark::State& state) {
     state.counters["victory"] = victory ? 1 : 0;
 }
 BENCHMARK(BM_CampaignLevelUnderTheAutomaticPlayer)->Unit(benchmark::kMillisecond);
+
+// A rocket's missile built from its definition, as a shot builds it: from the document the
+// level's load parsed, against a copy of that document per missile.
+void BM_BulletFromItsDefinition(benchmark::State& state) {
+    CampaignScene scene;
+    if (!scene.loaded) return state.SkipWithError("the campaign's first level does not load");
+    const bool copied = state.range(0) == 1;
+    const std::string path = "ini/units/rocket_missile.xml";
+    long before = allocationCount();
+    for (auto _ : state) {
+        IntrusivePtr<Unit> missile = IntrusivePtr<Unit>::adopt(new Bullet());
+        if (copied) {
+            missile->init(&scene.board(), "", "");
+            missile->NodeExt::load(path);
+        } else {
+            missile->init(&scene.board(), "", path);
+        }
+        benchmark::DoNotOptimize(missile->getRadius());
+    }
+    state.counters["allocs/missile"] = double(allocationCount() - before) / double(state.iterations());
+    state.SetLabel(copied ? "document copied" : "cached document");
+}
+BENCHMARK(BM_BulletFromItsDefinition)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
