@@ -52,7 +52,8 @@ void LevelDefinitions::addShots(const Unit& unit) {
 
 bool LevelDefinitions::addPath(const std::string& path) {
     if (std::find(paths_.begin(), paths_.end(), path) != paths_.end()) return false;
+    // A missing file is no definition: the catalog or the board says so where it is used.
+    if (!xmlLoader::sharedNodeFile(path)) return false;
     paths_.push_back(path);
-    xmlLoader::sharedNodeFile(path);
     return true;
 }

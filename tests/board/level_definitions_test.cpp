@@ -10,9 +10,12 @@
 #include "units/bullet.h"
 
 namespace {
-// A tower shooting `bullet` at what comes in range; level 1 names the last level.
-std::string gunLevel(const std::string& bullet) {
-    return R"(<unit type="unit" unittype="tower" maxlevel="2" radius="300" bullet=")" + bullet + R"(">
+// A tower shooting `bullet` at what comes in range (or laying `trap`); level 1 names the last
+// level.
+std::string gunLevel(const std::string& bullet, const std::string& trap = "", int maxLevel = 2) {
+    std::string shot = bullet.empty() ? "linetrap=\"" + trap + "\"" : "bullet=\"" + bullet + "\"";
+    return R"(<unit type="unit" unittype="tower" maxlevel=")" + std::to_string(maxLevel) +
+           R"(" radius="300" )" + shot + R"(>
         <machine_unit start_state="sleep">)" +
            kTowerTransitions + R"(
             <params><state_readyfire charge_volume="1" delay="0.2"/><state_cocking duration="0.1"/>
@@ -32,9 +35,12 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         write("ini/towers.xml",
-              R"(<towers><tower name="gun"><cost value="10,10"/><sell value="0.5"/></tower></towers>)");
+              R"(<towers><tower name="gun"><cost value="10,10"/><sell value="0.5"/></tower>
+            <tower name="spikes"><cost value="10"/><sell value="0.5"/></tower></towers>)");
         write("ini/units/gun1.xml", gunLevel("ini/units/shell1.xml"));
         write("ini/units/gun2.xml", gunLevel("ini/units/shell2.xml"));
+        write("ini/units/spikes1.xml", gunLevel("", "ini/units/spike.xml", 1));
+        write("ini/units/spike.xml", kShell);
         write("ini/units/shell1.xml", kShell);
         write("ini/units/shell2.xml", kShell);
         write("ini/units/walker.xml", R"(<unit type="unit" unittype="creep" velocity="20" health="500">
@@ -55,13 +61,14 @@ protected:
 };
 }  // namespace
 
-TEST_F(LevelDefinitionsTest, TheLevelLoadReadsEveryTowerLevelItsBulletsAndTheWavesCreeps) {
+TEST_F(LevelDefinitionsTest, TheLevelLoadReadsEveryTowerLevelItsBulletsAndTrapsAndTheWavesCreeps) {
     load(1, kGameModeNormal, HeadlessLayer::WaveCall::kNow);
     std::vector<std::string> paths = board->getDefinitions().getPaths();
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths,
               (std::vector<std::string>{"ini/units/gun1.xml", "ini/units/gun2.xml", "ini/units/shell1.xml",
-                                        "ini/units/shell2.xml", "ini/units/walker.xml"}));
+                                        "ini/units/shell2.xml", "ini/units/spike.xml",
+                                        "ini/units/spikes1.xml", "ini/units/walker.xml"}));
 }
 
 // The files are gone from disk once the level has loaded: whatever the battle builds comes
