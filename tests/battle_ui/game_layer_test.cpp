@@ -220,3 +220,27 @@ TEST_F(BattleTest, ACreepIsIntroducedOncePerNameAndNeverInTheDuel) {
     }
     EXPECT_TRUE(UserData::shared().get<bool>("showunitinfo_creep", true) == false);
 }
+
+TEST_F(BattleTest, ACreepKilledInSurvivalShowsItsPointsWhereItFell) {
+    write("ini/gamescene/scorefly.xml", R"(<node type="node" name="fly ##score##"/>)");
+    writeLevel(
+        "ini/maps/map0.xml",
+        R"(<waves><wave count="1" defaultname="creep" defaulthealthrate="1"/></waves><waves_survival><wave count="1" defaultname="creep" defaulthealthrate="1"/></waves_survival>)");
+    for (GameMode mode : {kGameModeSurvival, kGameModeNormal}) {
+        start(mode);
+        frames(120);
+        const auto& creeps = layer().getGameBoard()->getParty(GameBoard::kPartyCreeps);
+        ASSERT_FALSE(creeps.empty());
+        Unit* creep = creeps.front().get();
+        int points = layer().getGameBoard()->getScoreForUnit(creeps.front());
+        layer().onDeathUnit(creep);
+        eng::Node* fly = layer().getObjectsNode()->getChildByName("fly " + std::to_string(points));
+        if (mode != kGameModeSurvival) {
+            EXPECT_EQ(fly, nullptr);
+            continue;
+        }
+        ASSERT_NE(fly, nullptr);
+        EXPECT_EQ(fly->getPosition(), creep->getPosition());
+        EXPECT_EQ(fly->getLocalZOrder(), creep->getLocalZOrder() + 100);
+    }
+}
