@@ -21,7 +21,8 @@
 
 #include <unistd.h>
 
-#include "bench/board/allocation_count.h"
+#include "bench/allocation_count.h"
+#include "bench/board/file_open_count.h"
 #include "board/game_board.h"
 #include "engine/service.h"
 #include "markup/macros.h"

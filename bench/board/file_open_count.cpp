@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "bench/board/allocation_count.h"
+#include "bench/board/file_open_count.h"
 
 namespace {
 std::atomic<long> opens{0};
