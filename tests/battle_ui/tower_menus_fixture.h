@@ -6,7 +6,8 @@
 // 1024 x 768 on a screen of the same size, so map points are screen points. Places: an
 // active one at (300, 400), an active one near the bottom at (700, 20), an inactive one
 // at (500, 400). Dig cost 30. The layouts are small ones of the test's own: every button
-// is 40 x 40, with a text "cost".
+// is 40 x 40, with a text "cost"; the build buttons stand left of, right of and below the
+// place: T at (-60, -20), U at (60, 60), V at (0, -60).
 #include <stb_image_write.h>
 
 #include <string>
@@ -88,8 +89,8 @@ protected:
         write("ini/gamescene/menucreatetower.xml",
               "<menu type=\"scrollmenu\"><children><node type=\"node\" name=\"preview\"/>" + description() +
                   "<node type=\"node\" name=\"T_preview\"/></children><items>" +
-                  button("t1", "##tower_name_1##", "-60x60") +
-                  button("t1un", "##tower_name_1##_un", "-60x60") +
+                  button("t1", "##tower_name_1##", "-60x-20") +
+                  button("t1un", "##tower_name_1##_un", "-60x-20") +
                   button("t2", "##tower_name_2##", "60x60") + button("t2un", "##tower_name_2##_un", "60x60") +
                   button("t3", "##tower_name_3##", "0x-60") + button("t3un", "##tower_name_3##_un", "0x-60") +
                   button("t4", "##tower_name_4##", "0x120") + button("ok", "confirm", "0x0") +
@@ -151,6 +152,11 @@ protected:
     static void tap(eng::Vec2 at) {
         director().eventDispatcher().injectTouchBegan(0, at);
         director().eventDispatcher().injectTouchEnded(0, at);
+    }
+    // A tap and the frame after it.
+    static void press(eng::Vec2 at) {
+        tap(at);
+        step();
     }
     // Opens the build or dig menu on the place there, as a tap on it does.
     void openOn(eng::Vec2 at) {
