@@ -24,7 +24,6 @@ bool BattleMenu::initLayout(GameLayer* layer, const std::string& file) {
     if (!ScrollMenu::init()) return false;
     layer_ = layer;
     NodeExt::load(kLayoutFolder, file);
-    setTouchEnabled(true);
     setVisible(false);
     return true;
 }
@@ -62,6 +61,7 @@ void BattleMenu::show(eng::Node* node, bool on) {
 
 void BattleMenu::appear() {
     closed_ = false;
+    setTouchEnabled(true);
     setVisible(true);
     runEvent("appearance");
     watchMoney(true);
@@ -69,6 +69,8 @@ void BattleMenu::appear() {
 }
 
 void BattleMenu::disappear() {
+    // A closed menu that its layout only fades out must not catch the taps on the map.
+    setTouchEnabled(false);
     if (!runEvent("disappearance")) setVisible(false);
     closed_ = true;
     watchMoney(false);

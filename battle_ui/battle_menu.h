@@ -31,7 +31,7 @@ public:
     static constexpr float kScreenMargin = 10;
 
 protected:
-    // Loads the layout "ini/gamescene/<file>" into the menu, hidden, taking taps.
+    // Loads the layout "ini/gamescene/<file>" into the menu, hidden.
     bool initLayout(GameLayer* layer, const std::string& file);
     mlMenuItem* button(const std::string& name) const;
     GameBoard* board() const;
@@ -45,7 +45,7 @@ protected:
     static void show(eng::Node* node, bool on);
     static bool shown(const eng::Node* node) { return node && node->isVisible(); }
 
-    // Shown, its "appearance" runs, gold watched; `disappear` undoes it.
+    // Shown and taking taps, its "appearance" runs, gold watched; `disappear` undoes it.
     void appear();
     void disappear();
     void watchMoney(bool on);

@@ -44,7 +44,6 @@ void MenuDig::hideButtons() {
 }
 
 void MenuDig::appearance() {
-    setTouchEnabled(true);
     appear();
     hideButtons();
     onChangeMoney(money());
@@ -53,7 +52,6 @@ void MenuDig::appearance() {
 
 void MenuDig::disappearance() {
     if (closed_) return;
-    setTouchEnabled(false);
     disappear();
     hideButtons();
 }

@@ -60,7 +60,6 @@ unsigned MenuTower::upgradeCost() const {
 }
 
 void MenuTower::appearance() {
-    setTouchEnabled(true);
     appear();
     hideConfirms();
     onChangeMoney(money());
@@ -70,7 +69,6 @@ void MenuTower::appearance() {
 
 void MenuTower::disappearance() {
     if (closed_) return;
-    setTouchEnabled(false);
     disappear();
     unit_.reset();
     hideConfirms();
