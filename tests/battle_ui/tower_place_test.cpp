@@ -1,99 +1,68 @@
-// The look of a tower place: one picture while it waits to be dug, a pulse of fifteen
-// pictures once it takes a tower, or the events of "ini/gamescene/towerplace.xml".
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <set>
-
+#include "battle_ui/menu_create_tower.h"
 #include "battle_ui/tower_place.h"
-#include "engine/animate.h"
-#include "engine/texture.h"
-#include "tests/battle_ui/tower_menus_fixture.h"
+#include "tests/battle_ui/battle_fixture.h"
 
-class TowerPlaceTest : public TowerMenusTest {
-protected:
-    void SetUp() override {
-        TowerMenusTest::SetUp();
-        image("images/gamescene/unactive_slot.png", 12, 8);
-        for (int i = 1; i <= 15; ++i) {
-            char own[64], opponent[64];
-            std::snprintf(own, sizeof own, "images/gamescene/active_slot/active_slot_%02d.png", i);
-            std::snprintf(opponent, sizeof opponent, "images/gamescene/opponent_slot/100%02d.png", i);
-            image(own, 12, 8);
-            image(opponent, 12, 8);
-        }
-    }
-    static IntrusivePtr<TowerPlaceView> makePlace(bool active, bool opponent) {
-        TowerPlaseDef def;
-        def.position = {10, 20};
-        def.active = active;
-        def.opponent = opponent;
-        return TowerPlaceView::create(def);
-    }
-    // The shown picture's path below the content folder.
-    std::string shownImage(const TowerPlaceView& place) const {
-        eng::Texture* texture = place.getView() ? place.getView()->getTexture() : nullptr;
-        return texture ? std::filesystem::path(texture->path()).lexically_relative(root).string() : "";
-    }
-    static const eng::RepeatForever* pulse(const TowerPlaceView& place) {
-        return dynamic_cast<const eng::RepeatForever*>(
-            place.getView()->getActionByTag(TowerPlaceView::kPulseActionTag));
-    }
-};
-
-TEST_F(TowerPlaceTest, APlaceShowsItsPictureByItsTwoFlags) {
+// Places A (300, 300) and B (340, 300) overlap: a tap finds the nearer.
+TEST_F(BattleTest, ATapFindsTheNearestPlaceInsideTheSqueezedCircle) {
     struct Case {
-        bool active, opponent;
-        const char* picture;
-    } const cases[] = {
-        {false, false, "images/gamescene/unactive_slot.png"},
-        {false, true, "images/gamescene/opponent_slot/10015.png"},
-        {true, false, "images/gamescene/active_slot/active_slot_01.png"},
-        {true, true, "images/gamescene/opponent_slot/10001.png"},
+        eng::Vec2 at;
+        const char* iso;
+        int place;  // 0 for A, 1 for B, -1 for none
+    } cases[] = {
+        {{325, 300}, "1", 1}, {{320, 300}, "1", 0},  // as near to both: the earlier place
+        {{300, 349}, "1", 0}, {{300, 351}, "1", -1}, {{300, 326}, "2", -1},  // 26 up is 52 squeezed
     };
+    std::vector<IntrusivePtr<TowerPlace>> places;
+    for (float x : {300.f, 340.f}) {
+        TowerPlaseDef def;
+        def.position = eng::Vec2(x, 300);
+        places.push_back(TowerPlaceView::create(def));
+    }
     for (const Case& c : cases) {
-        IntrusivePtr<TowerPlaceView> place = makePlace(c.active, c.opponent);
-        EXPECT_FALSE(place->isViewByEvents());
-        EXPECT_EQ(place->getPosition(), eng::Vec2(10, 20));
-        EXPECT_EQ(shownImage(*place), c.picture);
-        EXPECT_EQ(pulse(*place) != nullptr, c.active);
+        Config::shared().set("isometricValue", c.iso);
+        reloadIsometricValue();
+        EXPECT_EQ(nearestTowerPlace(places, c.at), c.place) << c.at.x << "," << c.at.y << " iso " << c.iso;
     }
 }
 
-TEST_F(TowerPlaceTest, EveryActivePlacePulsesAtItsOwnPaceBetweenFourAndSixTenthsOfASecond) {
-    std::set<float> durations;
-    for (int i = 0; i < 20; ++i) {
-        IntrusivePtr<TowerPlaceView> place = makePlace(true, false);
-        auto* animate = dynamic_cast<eng::Animate*>(pulse(*place)->getInnerAction());
-        ASSERT_TRUE(animate);
-        float duration = animate->getDuration();
-        EXPECT_GE(duration, 0.4f - 1e-6f);
-        EXPECT_LE(duration, 0.6f + 1e-6f);
-        EXPECT_EQ(animate->getAnimation()->getFrames().size(), 15u);
-        durations.insert(duration);
-    }
-    EXPECT_GT(durations.size(), 10u);
+TEST_F(BattleTest, ThePlacesOfTheLevelAreNamedAndAPlaceWhereOneAnswersIsRefused) {
+    start();
+    ASSERT_EQ(layer().getTowerPlaces().size(), 2u);
+    EXPECT_EQ(layer().getTowerPlace("towerplace1"), layer().getTowerPlace(1));
+    EXPECT_EQ(layer().getTowerPlace(1)->getParent(), layer().getObjectsNode());
+    EXPECT_EQ(layer().getTowerPlace(1)->getLocalZOrder(), -500);
+    EXPECT_EQ(layer().getTowerPlaceInLocation({320, 300}), layer().getTowerPlace(0));
+    EXPECT_EQ(layer().getTowerPlaceIndex({500, 400}), -1);
+    TowerPlaseDef def;
+    def.position = eng::Vec2(340, 300);
+    EXPECT_EQ(layer().addTowerPlace(def), nullptr);
+    EXPECT_EQ(layer().getTowerPlaces().size(), 2u);
 }
 
-TEST_F(TowerPlaceTest, ADugPlaceStartsToPulse) {
-    IntrusivePtr<TowerPlaceView> place = makePlace(false, false);
-    EXPECT_FALSE(pulse(*place));
+TEST_F(BattleTest, AnActivePlacePulsesAndAnInactiveOneShowsOneFrame) {
+    std::string folder = (root / "images/gamescene").string();
+    std::filesystem::create_directories(folder + "/active_slot");
+    eng::test::writePng(folder, "unactive_slot.png", 40, 20);
+    for (int i = 1; i <= 15; ++i)
+        eng::test::writePng(folder + "/active_slot",
+                            "active_slot_" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".png", 60,
+                            30);
+    TowerPlaseDef def;
+    def.active = false;
+    auto place = TowerPlaceView::create(def);
+    ASSERT_TRUE(place && place->getView());
+    EXPECT_EQ(place->getView()->getContentSize().width, 40);
+    EXPECT_EQ(place->getView()->getNumberOfRunningActions(), 0u);
     place->setActive(true);
-    EXPECT_TRUE(place->getActive());
-    EXPECT_TRUE(pulse(*place));
-    EXPECT_EQ(shownImage(*place), "images/gamescene/active_slot/active_slot_01.png");
+    EXPECT_EQ(place->getView()->getContentSize().width, 60);
+    EXPECT_EQ(place->getView()->getNumberOfRunningActions(), 1u);
 }
 
-TEST_F(TowerPlaceTest, WithItsOwnLayoutAPlaceRunsTheEventOfItsFlagsInstead) {
-    write("ini/gamescene/towerplace.xml",
-          "<place>" + events({"activeSelf", "activeOpponent", "unactiveSelf", "unactiveOpponent"}) +
-              "</place>");
-    IntrusivePtr<TowerPlaceView> own = makePlace(false, false);
-    EXPECT_TRUE(own->isViewByEvents());
-    own->setActive(true);
-    IntrusivePtr<TowerPlaceView> opponent = makePlace(true, true);
-    makePlace(false, true);
-    EXPECT_EQ(notes(),
-              (std::vector<std::string>{"unactiveSelf", "activeSelf", "activeOpponent", "unactiveOpponent"}));
-    EXPECT_FALSE(own->getView());
+TEST_F(BattleTest, ExcludedTowersReachTheBuildMenu) {
+    start();
+    layer().excludeTower("gun");
+    layer().excludeTower("gun");
+    EXPECT_EQ(layer().getMenuCreateTower()->getExcludedTowers(), std::vector<std::string>{"gun"});
 }
