@@ -401,3 +401,29 @@ TEST_F(TowerMenusTest, ATowerIsBuiltUpgradedAndSoldWithTapsAlone) {
     EXPECT_EQ(layer().getTowerPlaces().size(), places);
     EXPECT_TRUE(towerMenu().isClosed());
 }
+
+TEST_F(TowerMenusTest, TheFirstOpeningScalesTheTowersPreviewsWithTheMapsZoom) {
+    play();
+    setGold(500);
+    layer().getScroller()->setScale(2);
+    eng::Node* preview = build().getChildByPath("T_preview");
+    ASSERT_TRUE(preview);
+    openOn(kPlace);
+    EXPECT_FLOAT_EQ(preview->getScaleX(), 2);
+    layer().closeMenuCreateTower();
+    layer().resetSelectedPlace();
+    openOn(kPlace);
+    EXPECT_FLOAT_EQ(preview->getScaleX(), 2) << "only the first opening scales";
+}
+
+TEST_F(TowerMenusTest, TheTowerMenuShowsItsRangeAgainWhenSomethingElseTookIt) {
+    play();
+    IntrusivePtr<Unit> tower = buildOn(kPlace, "T");
+    openOn(tower.get());
+    ASSERT_FALSE(radiusTowerIsHidden());
+    hideRadius(layer().getObjectsNode());
+    step();
+    EXPECT_FALSE(radiusTowerIsHidden());
+    EXPECT_EQ(radiusCircle()->getPosition(), kPlace);
+    EXPECT_FLOAT_EQ(radiusCircle()->getScaleX(), tower->getRadius() / 100);
+}
