@@ -52,13 +52,7 @@ void BM_FrameWithBuildMenu(benchmark::State& state) {
         for (int i = 0; i < 30; ++i) director.step(kDt);
         if (state.range(0) != 0 && layer.getMenuCreateTower()->isClosed())
             state.SkipWithError("the menu closed");
-        long before = allocationCount();
-        int64_t frames = 0;
-        for (auto _ : state) {
-            director.step(kDt);
-            ++frames;
-        }
-        state.counters["allocs/frame"] = double(allocationCount() - before) / double(frames);
+        measureFrames(state, [&] { director.step(kDt); });
     }
     eng::resetProcessState();
     std::filesystem::remove_all(writable);
