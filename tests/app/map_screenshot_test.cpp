@@ -138,6 +138,13 @@ int lightDots(const Shot& shot, const std::vector<eng::Vec2>& dots) {
     return n;
 }
 
+void expectFirstTwoFlagsAndTheirPath(const Shot& shot) {
+    EXPECT_GT(flagPixelsAbove(shot, kFlag0), 40);
+    EXPECT_GT(flagPixelsAbove(shot, kFlag1), 40);
+    std::vector<eng::Vec2> dots = buildPoints(kPath01);
+    EXPECT_GT(lightDots(shot, dots), int(dots.size() * 8 / 10));
+}
+
 TEST_F(MapScreenshot, TheMapShowsAFlagPerReachedLevelAndThePathsBetweenThem) {
     progress({{"level_passed", "2"},
               {"level_0scores_", "3"},
@@ -146,10 +153,7 @@ TEST_F(MapScreenshot, TheMapShowsAFlagPerReachedLevelAndThePathsBetweenThem) {
     Shot shot = run(kMapEntry + 120, kTapPlay, "map");
     if (noBackend()) GTEST_SKIP() << "built without the desktop backend";
     ASSERT_TRUE(shot.ok());
-    EXPECT_GT(flagPixelsAbove(shot, kFlag0), 40);
-    EXPECT_GT(flagPixelsAbove(shot, kFlag1), 40);
-    std::vector<eng::Vec2> dots = buildPoints(kPath01);
-    EXPECT_GT(lightDots(shot, dots), int(dots.size() * 8 / 10));
+    expectFirstTwoFlagsAndTheirPath(shot);
 }
 
 TEST_F(MapScreenshot, AFlagTapOpensTheLaunchWindowOverTheShade) {
@@ -214,10 +218,7 @@ TEST_F(MapScreenshot, FromTheTitleThroughAWonBattleBackToTheMapAndItsNextFlag) {
     Shot shot = run(kMapEntry + 240, kTapPlay, "after");
     if (noBackend()) GTEST_SKIP() << "built without the desktop backend";
     ASSERT_TRUE(shot.ok());
-    EXPECT_GT(flagPixelsAbove(shot, kFlag0), 40);
-    EXPECT_GT(flagPixelsAbove(shot, kFlag1), 40);
-    std::vector<eng::Vec2> dots = buildPoints(kPath01);
-    EXPECT_GT(lightDots(shot, dots), int(dots.size() * 8 / 10));
+    expectFirstTwoFlagsAndTheirPath(shot);
 }
 
 }  // namespace
