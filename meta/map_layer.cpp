@@ -48,7 +48,6 @@ constexpr float kGlideDamping = 0.95f;
 constexpr float kHeldDamping = 0.75f;
 constexpr float kGlideStop = 0.001f;
 constexpr int kOnlineDuelAfterLevels = 3;
-constexpr int kLastLaboratoryLevel = 5;
 constexpr int kRateMeEvery = 3;
 
 MapLayer::LevelLauncher& launcher() {
@@ -753,8 +752,9 @@ void MapLayer::afterBattle(int result) {
         openLabAfterGame = false;
         std::vector<std::string> towers;
         mlTowersInfo::shared().fetch(towers);
-        bool allAtTop = std::all_of(towers.begin(), towers.end(), [](const std::string& t) {
-            return UserData::shared().tower_upgradeLevel(t) >= kLastLaboratoryLevel;
+        int top = config().get<int>("maxTowersLevel");
+        bool allAtTop = std::all_of(towers.begin(), towers.end(), [top](const std::string& t) {
+            return UserData::shared().tower_upgradeLevel(t) >= top;
         });
         if (!allAtTop)
             scheduleOnce(
