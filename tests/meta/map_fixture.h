@@ -67,7 +67,8 @@ protected:
         writeContent();
         MapLayer::setLevelLauncher([this](int level, GameMode mode) { started.push_back({level, mode}); });
         for (const char* name : {MapWindows::kShop, MapWindows::kDailyRewardInstant, MapWindows::kRateMe,
-                                 MapWindows::kLaboratory, MapWindows::kLaboratory2, MapWindows::kLogin})
+                                 MapWindows::kLaboratory, MapWindows::kLaboratory2, MapWindows::kLogin,
+                                 MapWindows::kNoFuelDialog})
             MapWindows::install(name, [this, name](const std::string& argument) {
                 asked.push_back(std::string(name) + (argument.empty() ? "" : "(" + argument + ")"));
                 IntrusivePtr<LayerExt> window = LayerExt::create();

@@ -162,6 +162,22 @@ TEST_F(MapTest, ShortOfFuelTheShopOpensAndTheFlagsAnswerAgain) {
     EXPECT_EQ(counter().getMoney(ScoreCounter::kFuel), 1);
 }
 
+TEST_F(MapTest, InDialogModeShortFuelAsksFirstAndTheFlagsWaitForTheMapsReturn) {
+    configure("<useDialogs>yes</useDialogs>");
+    write("ini/map/maplayer.xml",
+          R"(<maplayer usedialog="yes"><children><node type="node" name="map" size="2272x640"/>
+        </children><locations><l pos="100x100"/></locations></maplayer>)");
+    MapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    counter().setMoney(ScoreCounter::kFuel, 1, false);
+    map->cb_showChoose(nullptr, 0);
+    map->cb_game(nullptr, kGameModeNormal);
+    EXPECT_THAT(asked, ElementsAre("nofuel_dialog(ini/dialogs/nofuel.xml)"));
+    EXPECT_FALSE(wasDispatched("map_haventfuel"));
+    EXPECT_FALSE(map->getLocationsMenu()->isTouchEnabled());
+    EXPECT_TRUE(started.empty());
+}
+
 TEST_F(MapTest, WithTheFuelTheBattleStartsAndTheFuelIsLeftForItsStart) {
     MapLayer* map = openMap();
     ASSERT_NE(map, nullptr);
