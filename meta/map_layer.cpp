@@ -843,10 +843,14 @@ void MapLayer::openAll() {
 void MapLayer::createDevMenu() {
     IntrusivePtr<eng::Menu> menu = eng::Menu::create();
     menu->setPosition({0, 0});
+    // Text items: the label is the whole button.
     auto add = [&](const std::string& text, std::function<void()> action) {
-        auto item = mlMenuItem::create("images/square.png", "", "", "", text,
-                                       [action = std::move(action)](eng::Ref*) { action(); });
-        if (!item) return;
+        auto item = eng::MenuItem::create([action = std::move(action)](eng::MenuItem*) { action(); });
+        IntrusivePtr<Text> label = Text::create("", text);
+        item->setName(text);
+        item->setContentSize(label->getContentSize());
+        label->setAnchorPoint({0, 0});
+        item->addChild(label.get());
         item->setPosition({150, 200 + 45 * float(menu->getChildrenCount())});
         menu->addChild(item.get());
     };
@@ -860,5 +864,6 @@ void MapLayer::createDevMenu() {
     for (const char* name : {"play current level", "play all game", "fast test all levels",
                              "fast test all hards", "fast test current level", "fast test from cur level"})
         add(name, [] { log_once("The campaign's automatic player is not in this build"); });
-    addChild(menu.get(), 9999);
+    menu->setName("devmenu");
+    addChild(menu.get(), kDevMenuZ);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "markup/debug_ids.h"
 #include "tests/meta/map_fixture.h"
 
 namespace {
@@ -383,6 +384,29 @@ TEST_F(MapTest, TheFogStartsBehindTheFarthestReachedFlag) {
     int fogs = 0;
     for (auto& child : map->getMapNode()->getChildren()) fogs += child->getName() == "fogOfWar";
     EXPECT_EQ(fogs, 1);
+}
+
+TEST_F(MapTest, OnATestDeviceInTestModeTheDeveloperMenuOpensEverythingAndPays) {
+    setDeviceID("tester");
+    addTestDevice("tester");
+    setTestModeActive(true);
+    MapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    eng::Node* menu = map->getChildByName("devmenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getLocalZOrder(), MapLayer::kDevMenuZ);
+    EXPECT_EQ(menu->getChildrenCount(), 10u);
+    auto press = [&](const char* name) {
+        dynamic_cast<eng::MenuItem*>(menu->getChildByName(name))->activate();
+    };
+    int gold = counter().getMoney(ScoreCounter::kGold);
+    press("Gold");
+    EXPECT_EQ(counter().getMoney(ScoreCounter::kGold), gold + 10000);
+    press("Open All");
+    EXPECT_EQ(user().level_getCountPassed(), 3);
+    EXPECT_EQ(user().level_getScoresByIndex(2), 1);
+    EXPECT_NE(map->getLocationsMenu()->getItemByName("flag2"), nullptr);
+    EXPECT_EQ(menu->getChildByName("Tickets")->getPosition(), eng::Vec2(150, 245));
 }
 
 TEST_F(MapTest, TheBackKeyLeavesTheMapButFirstClosesAWindowOverIt) {
