@@ -450,7 +450,8 @@ void MapLayer::closeChooseWindow(eng::Node* window, bool removeWithoutEvent) {
     if (!window) return;
     auto* ext = dynamic_cast<NodeExt*>(window);
     if (!removeWithoutEvent && ext && ext->runEvent("onexit")) return;
-    window->removeFromParent();
+    // From the next action step: the window's own button may be the one calling.
+    window->runAction(eng::RemoveSelf::create());
 }
 
 void MapLayer::setLocationsEnabled(bool on) {
