@@ -203,7 +203,7 @@ TEST_F(MapScreenshot, FromTheTitleThroughAWonBattleBackToTheMapAndItsNextFlag) {
     // after the victory "close" leaves the result window, the battle and the loading screen.
     auto [x, y] = onScreen(kFlag0);
     std::string taps = kTapPlay + std::string("400 tap ") + std::to_string(x) + " " + std::to_string(y - 20) +
-                       "\n460 tap 683 570\n5300 tap 813 534\n";
+                       "\n460 tap 683 570\n5300 tap 838 560\n";
     std::string out = game("--headless --seed 1 --frames 5800 --commands " +
                                std::string(REDOUBT_CONTENT_DIR) + "/commands/level0_build.txt",
                            taps);
