@@ -97,13 +97,7 @@ void BM_BattleLayerFrame(benchmark::State& state) {
     director.step(kDt);
     addCreeps(*scene->getGameLayer()->getGameBoard(), int(state.range(0)));
     for (int i = 0; i < 12; ++i) director.step(kDt);
-    long before = allocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        director.step(kDt);
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(allocationCount() - before) / double(frames);
+    measureFrames(state, [&] { director.step(kDt); });
 }
 BENCHMARK(BM_BattleLayerFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -115,13 +109,7 @@ void BM_HeadlessLayerFrame(benchmark::State& state) {
     board->loadLevel(0, kGameModeNormal);
     addCreeps(*board, int(state.range(0)));
     for (int i = 0; i < 12; ++i) layer->update(kDt);
-    long before = allocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        layer->update(kDt);
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(allocationCount() - before) / double(frames);
+    measureFrames(state, [&] { layer->update(kDt); });
     board->clear();
 }
 BENCHMARK(BM_HeadlessLayerFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
