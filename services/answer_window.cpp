@@ -4,10 +4,18 @@
 #include "markup/smart_scene.h"
 
 IntrusivePtr<AnswerWindow> AnswerWindow::create(const std::string& file,
-                                                std::map<std::string, Answer> answers) {
+                                                std::map<std::string, Answer> answers,
+                                                const std::string& fallback) {
     IntrusivePtr<AnswerWindow> window = createAndInit<AnswerWindow>();
     if (!window) return nullptr;
     window->answers_ = std::move(answers);
+    window->fallback_ = fallback;
+    AnswerWindow* raw = window.get();
+    window->backKey_ = eng::KeyboardListener::create();
+    window->backKey_->onReleased = [raw](eng::KeyCode key) {
+        if (key == eng::KeyCode::Back) raw->press(raw->fallback_);
+    };
+    window->addEventListener(window->backKey_);
     window->load(file);
     if (window->getChildren().empty()) return nullptr;
     return window;
@@ -27,6 +35,15 @@ bool AnswerWindow::press(const std::string& description) {
     if (it->second) it->second();
     disappearance();
     return true;
+}
+
+void AnswerWindow::onExit() {
+    if (!answered_) {
+        answered_ = true;
+        auto it = answers_.find(fallback_);
+        if (it != answers_.end() && it->second) it->second();
+    }
+    LayerExt::onExit();
 }
 
 bool pushOnRunningScene(eng::Layer* window) {

@@ -5,11 +5,14 @@
 
 bool StandInVideo::showVideo() {
     auto finish = [](AdsPlugin::Result result) {
-        return [result] { AdsPlugin::shared().onVideoFinihed(result, 0); };
+        return [result] {
+            if (AdsPlugin* ads = AdsPlugin::current()) ads->onVideoFinihed(result, 0);
+        };
     };
     IntrusivePtr<AnswerWindow> window = AnswerWindow::create(
         kWindowFile,
-        {{"video_watched", finish(AdsPlugin::kRewarded)}, {"video_skip", finish(AdsPlugin::kNotRewarded)}});
+        {{"video_watched", finish(AdsPlugin::kRewarded)}, {"video_skip", finish(AdsPlugin::kNotRewarded)}},
+        "video_skip");
     if (window) window->setName(kWindowName);
     if (!pushOnRunningScene(window.get())) {
         log_once("%s: the stand-in video cannot be shown", kWindowFile);

@@ -119,12 +119,16 @@ void StandInStore::request(const ShopProduct& product) {
     macros::set("product", Language::shared().string(product.name + "_name"));
     macros::set("price", product.price);
     const std::string name = product.name;
-    IntrusivePtr<AnswerWindow> window = AnswerWindow::create(
-        kWindowFile, {{"store_buy",
-                       [name] {
-                           StorePurchases::shared().answer({name, nextTransactionId(), ""});
-                       }},
-                      {"store_cancel", [name] { StorePurchases::shared().cancel(name); }}});
+    // The answers go to the purchases only while they exist (a window may leave at shutdown).
+    auto buy = [name] {
+        if (StorePurchases* purchases = StorePurchases::current())
+            purchases->answer({name, nextTransactionId(), ""});
+    };
+    auto cancel = [name] {
+        if (StorePurchases* purchases = StorePurchases::current()) purchases->cancel(name);
+    };
+    IntrusivePtr<AnswerWindow> window =
+        AnswerWindow::create(kWindowFile, {{"store_buy", buy}, {"store_cancel", cancel}}, "store_cancel");
     macros::erase("product");
     macros::erase("price");
     if (window) window->setName(kWindowName);

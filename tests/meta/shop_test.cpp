@@ -1,5 +1,6 @@
 // The item shop and the shop on the map: buying bonus items, free currency for videos,
 // the shop gift and "shop:" queries.
+#include "battle_ui/battle_windows.h"
 #include "board/board_reports.h"
 #include "meta/item_shop.h"
 #include "meta/shop_layer.h"
@@ -257,6 +258,9 @@ TEST_F(ShopTest, TheFirstShopVariantNeverOpens) {
     EXPECT_EQ(map->createShop(1, 1), nullptr);
     Config::shared().set("shopversion", "2");
     EXPECT_NE(dynamic_cast<ShopLayer2*>(map->createShop(1, 2).get()), nullptr);
+    // The battle's shops: the first variant opens nothing, the tabbed one its layout.
+    EXPECT_EQ(BattleWindows::shared().makeShop(nullptr, false, false, true, true), nullptr);
+    EXPECT_NE(dynamic_cast<ShopLayer2*>(BattleWindows::shared().makeShop2(nullptr, 1, 3).get()), nullptr);
 }
 
 }  // namespace

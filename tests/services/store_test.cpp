@@ -184,6 +184,15 @@ TEST_F(StoreTest, TheStandInAsksThroughItsOwnWindowAndContactsNothing) {
     EXPECT_EQ(gold(), start + 500);
     EXPECT_FALSE(StorePurchases::shared().isInFlight("gold_pack_small"));
 
+    // A window that leaves unanswered cancels: the product can be asked for again.
+    eng::Director::instance().step(1.0f / 60);
+    StorePurchases::shared().buy("gold_pack_small");
+    auto* third = scene->getChildByName(StandInStore::kWindowName);
+    ASSERT_NE(third, nullptr);
+    third->removeFromParent();
+    EXPECT_FALSE(StorePurchases::shared().isInFlight("gold_pack_small"));
+    EXPECT_EQ(gold(), start + 500);
+
     EXPECT_TRUE(eng::Platform::instance().openedUrls().empty());
     EXPECT_EQ(eng::HttpClient::current(), nullptr);
 }
@@ -225,7 +234,13 @@ TEST_F(StoreTest, TheStandInVideosWindowGivesTheResult) {
         window->press(button);
         eng::Director::instance().step(1.0f / 60);
     }
-    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    // Closed with the back key, the video counts as skipped.
+    ads.showVideo();
+    auto* window = dynamic_cast<AnswerWindow*>(scene->getChildByName(StandInVideo::kWindowName));
+    ASSERT_NE(window, nullptr);
+    window->removeFromParent();
+    eng::Director::instance().step(1.0f / 60);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, false}));
 }
 
 }  // namespace
