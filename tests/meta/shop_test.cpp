@@ -212,6 +212,17 @@ TEST_F(ShopTest, ALaterVideoOfAnotherScreenPaysTheShopNothing) {
     EXPECT_EQ(gold(), 25);
 }
 
+TEST_F(ShopTest, TheMapsVideoButtonsPayWithoutAShop) {
+    counter().setMoney(ScoreCounter::kGold, 0, true);
+    ASSERT_EQ(ShopLayer2::latestShopId(), 0);
+    map->get_callback_by_description("video:gold")(nullptr);
+    EXPECT_EQ(video->shown, 1);
+    finishVideo(true);
+    EXPECT_EQ(gold(), 25);
+    map->get_callback_by_description("video:diamonds")(nullptr);
+    EXPECT_EQ(video->shown, 1);
+}
+
 TEST_F(ShopTest, ShopQueriesOnTheMap) {
     MapNoteEvent::notes.clear();
     map->get_callback_by_description("shop:1,index:1,tab:3")(nullptr);
