@@ -5,6 +5,8 @@
 #include "battle_ui/game_scene.h"
 #include "battle_ui/tutorial_manager.h"
 #include "board/score_counter.h"
+#include "engine/action.h"
+#include "engine/action_ease.h"
 #include "engine/director.h"
 #include "markup/audio_engine.h"
 #include "markup/language.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr float kCloseInset = 35;
 constexpr float kPanelLift = 10;
 constexpr float kCardGap = 24;
+constexpr float kSlideSeconds = 0.5f;
 
 void setText(eng::Node* node, const std::string& text) {
     if (auto* label = dynamic_cast<Text*>(node)) label->setString(text);
@@ -194,8 +197,13 @@ void ItemShop::onEnter() {
 }
 
 void ItemShop::fadeenter() {
-    // Without an "appearance" list the panel simply stands at its place.
-    if (!runEvent("appearance")) setPosition(eng::Vec2(0, 0));
+    // Without an "appearance" list the shop rises from below the screen to its place.
+    if (!runEvent("appearance")) {
+        const float height = eng::Director::instance().getVisibleSize().height;
+        setPosition(eng::Vec2(0, -height));
+        runAction(
+            eng::Ease::create(eng::MoveTo::create(kSlideSeconds, eng::Vec2(0, 0)), eng::EaseCurve::BackOut));
+    }
     AudioEngine::shared().playEffect(macros::parse(kSoundShopShow));
     if (!scoreLayer) scoreLayer = addCurrencyBarIfMissing();
 }
@@ -210,8 +218,12 @@ void ItemShop::fadeexit() {
     removeCurrencyBar(scoreLayer);
     AudioEngine::shared().playEffect(macros::parse(kSoundShopHide));
     if (!runEvent("disappearance")) {
-        IntrusivePtr<ItemShop> keep(this);
-        removeFromParent();
+        const float height = eng::Director::instance().getVisibleSize().height;
+        stopAllActions();
+        runAction(eng::Sequence::create(
+            {eng::Ease::create(eng::MoveBy::create(kSlideSeconds, eng::Vec2(0, -height)),
+                               eng::EaseCurve::BackIn),
+             eng::RemoveSelf::create()}));
     }
 }
 

@@ -1,6 +1,7 @@
 // The item shop and the shop on the map: buying bonus items, free currency for videos,
 // the shop gift and "shop:" queries.
 #include "battle_ui/battle_windows.h"
+#include "battle_ui/score_layer.h"
 #include "board/board_reports.h"
 #include "meta/item_shop.h"
 #include "meta/shop_layer.h"
@@ -128,6 +129,28 @@ TEST_F(ShopTest, TheItemShopBuysWhilePricePaidAndOpensTheMapsShopWhenShort) {
     EXPECT_EQ(gold(), 20);
     EXPECT_THAT(asked, ElementsAre("shop(1,1)"));
     EXPECT_EQ(std::count(dispatched().begin(), dispatched().end(), "itemshop_buy"), 2);
+}
+
+TEST_F(ShopTest, AShopOverASceneWithoutACurrencyBarAddsOneAndTakesItAway) {
+    IntrusivePtr<SmartScene> bare = SmartScene::create(eng::Layer::create().get());
+    director().runWithScene(bare);
+    step();
+    IntrusivePtr<ItemShop> items = ItemShop::create();
+    bare->pushLayer(items.get(), true);
+    step();
+    EXPECT_TRUE(items->addedCurrencyBar());
+    EXPECT_NE(bare->getChildByName(ScoreLayer::kName), nullptr);
+    items->cb_close();
+    EXPECT_EQ(bare->getChildByName(ScoreLayer::kName), nullptr);
+    step(0.1f, 8);  // it slides away and leaves
+    EXPECT_EQ(items->getParent(), nullptr);
+
+    IntrusivePtr<ShopLayer2> shop = ShopLayer2::create(1, 1);
+    bare->pushLayer(shop.get(), true);
+    step();
+    EXPECT_NE(bare->getChildByName(ScoreLayer::kName), nullptr);
+    shop->removeFromParent();
+    EXPECT_EQ(bare->getChildByName(ScoreLayer::kName), nullptr);
 }
 
 TEST_F(ShopTest, TheShopBuysItemsOrOpensItsGoldTabOrAsksADialog) {
