@@ -82,7 +82,7 @@ bool HeadlessLayer::callWave() {
 }
 
 void HeadlessLayer::startWave(const Icon& icon) {
-    unsigned bonus = earlyCallBonus(earlyCallBonusMaximum_, icon.clock.getElapsed(), icon.clock.getTotal());
+    unsigned bonus = earlyCallBonus(earlyCallBonusMaximum_, icon.clock.getShownTime(), icon.clock.getTotal());
     // The bonus is battle gold, as the display pays it.
     if (bonus > 0) ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, int(bonus), false);
     earlyCallGold_ += bonus;

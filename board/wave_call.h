@@ -6,7 +6,8 @@
 // An icon has a total time (the wave's announcement delay) and the level's wave cooldown.
 // It shows once its elapsed time passes min(total, cooldown); from then on its sweep fills
 // over `total` seconds and the icon calls the wave itself when full. An icon with total 0
-// fills at once and waits for the player.
+// fills at once and waits for the player. The early call is measured on the visible sweep:
+// a call as the icon appears pays the whole bonus, the icon's own call when full nothing.
 
 // The elapsed time after which the icon shows.
 float waveIconShowThreshold(float total, float cooldown);
@@ -26,6 +27,8 @@ public:
     bool isShown() const { return shown_; }
     float getElapsed() const { return elapsed_; }
     float getTotal() const { return total_; }
+    // Seconds the sweep has filled since the icon showed: what an early call is paid by.
+    float getShownTime() const { return sweep_; }
     // Lowers the elapsed time to the show threshold and shows an icon that has reached it
     // (icons shown again after a wave); the sweep of a shown icon goes on filling.
     void setActive();
