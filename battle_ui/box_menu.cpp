@@ -76,8 +76,8 @@ void BoxMenu::buildButtons() {
     for (int kind : BonusItemsStorage::shared().getSelectedItems())
         if (!kindName(kind).empty()) kinds_.push_back(kind);
     const ParamCollection& params = getParamCollection();
-    eng::Vec2 position = strToPoint(params.get("item_position", "0,0"));
-    eng::Vec2 step = strToPoint(params.get("item_step", "0,-90"));
+    eng::Vec2 position = strToPoint(params.get("item_position", "0x0"));
+    eng::Vec2 step = strToPoint(params.get("item_step", "0x-90"));
     const std::string font = params.get("count_font", kFontStroke);
     const std::string folder = Config::shared().get("resourceGameSceneFolder");
     for (int kind : kinds_) {

@@ -26,38 +26,75 @@ bool MenuItemCooldown::init(const std::string& disabledImage, const std::string&
     if (!mlMenuItem::init(normalImage, "", disabledImage, "", "", std::move(callback))) return false;
     duration_ = duration;
     cancelImage_ = cancelImage;
-    eng::Node* normal = getNormalImage();
-    if (IntrusivePtr<eng::Sprite> copy = ImageManager::shared().sprite(normalImage)) {
-        copy->setOpacity(kSweepOpacity);
-        sweep_ = eng::ProgressBar::create(copy.get());
-        sweep_->setType(eng::ProgressType::Bar);
-        sweep_->setMidpoint({0.5f, 0});
-        sweep_->setBarChangeRate({0, 1});
-        sweep_->setAnchorPoint({0, 0});
-        sweep_->setPercentage(0);
-        sweep_->setOpacity(kSweepOpacity);
-        sweep_->setName("sweep");
-        // The sweep lies on the item over the normal image, so it also shows while the
-        // disabled image stands in for the normal one during the recharge.
-        eng::Vec2 corner = normal
-                               ? normal->getPosition() -
-                                     eng::Vec2(normal->getAnchorPoint().x * normal->getContentSize().width,
-                                               normal->getAnchorPoint().y * normal->getContentSize().height)
-                               : eng::Vec2();
-        sweep_->setPosition(corner);
-        addChild(sweep_.get(), 1);
-    }
-    if (normal) normal->setOpacity(kNormalOpacity);
-    if (!cancelImage.empty()) {
-        if (IntrusivePtr<eng::Sprite> mark = ImageManager::shared().sprite(cancelImage)) {
-            cancel_ = mark;
-            cancel_->setName("cancel");
-            cancel_->setPosition({getContentSize().width / 2, getContentSize().height / 2});
-            cancel_->setVisible(false);
-            addChild(cancel_.get(), 2);
-        }
-    }
+    buildSweep();
+    buildCancel();
     return true;
+}
+
+void MenuItemCooldown::buildSweep() {
+    float percent = getPercentage();
+    if (sweep_) {
+        sweep_->stopActionByTag(kCooldownTag);
+        sweep_->removeFromParent();
+        sweep_.reset();
+    }
+    eng::Node* normal = getNormalImage();
+    if (normal) normal->setOpacity(kNormalOpacity);
+    IntrusivePtr<eng::Sprite> copy = ImageManager::shared().sprite(getImageNormal());
+    if (!copy) return;
+    copy->setOpacity(kSweepOpacity);
+    sweep_ = eng::ProgressBar::create(copy.get());
+    sweep_->setType(eng::ProgressType::Bar);
+    sweep_->setMidpoint({0.5f, 0});
+    sweep_->setBarChangeRate({0, 1});
+    sweep_->setAnchorPoint({0, 0});
+    sweep_->setPercentage(percent);
+    sweep_->setOpacity(kSweepOpacity);
+    sweep_->setName("sweep");
+    // The sweep lies on the item over the normal image, so it also shows while the disabled
+    // image stands in for the normal one during the recharge.
+    eng::Vec2 corner;
+    if (normal) {
+        const eng::Size& size = normal->getContentSize();
+        corner = normal->getPosition() -
+                 eng::Vec2(normal->getAnchorPoint().x * size.width, normal->getAnchorPoint().y * size.height);
+    }
+    sweep_->setPosition(corner);
+    addChild(sweep_.get(), 1);
+}
+
+void MenuItemCooldown::buildCancel() {
+    bool shown = isCancelShown();
+    if (cancel_) {
+        cancel_->removeFromParent();
+        cancel_.reset();
+    }
+    if (cancelImage_.empty()) return;
+    IntrusivePtr<eng::Sprite> mark = ImageManager::shared().sprite(cancelImage_);
+    if (!mark) return;
+    cancel_ = mark;
+    cancel_->setName("cancel");
+    cancel_->setPosition({getContentSize().width / 2, getContentSize().height / 2});
+    cancel_->setVisible(shown);
+    addChild(cancel_.get(), 2);
+}
+
+void MenuItemCooldown::onLoaded() {
+    mlMenuItem::onLoaded();
+    bool recharging = running_ && !isEnabled();
+    buildSweep();
+    buildCancel();
+    // A recharge under way goes on from where it stood.
+    if (recharging && sweep_) {
+        float left = duration_ * (1 - getPercentage() / 100);
+        auto sequence = eng::Sequence::create({
+            ProgressFromTo::create(left, getPercentage(), 100),
+            eng::CallFunc::create([this] { setEnabled(true); }),
+            eng::CallFunc::create([this] { onFull(); }),
+        });
+        sequence->setTag(kCooldownTag);
+        sweep_->runAction(sequence);
+    }
 }
 
 void MenuItemCooldown::run() {
@@ -123,6 +160,10 @@ bool MenuItemCooldown::setProperty(const std::string& name, const std::string& v
     }
     if (name == "midpoint") {
         if (sweep_) sweep_->setMidpoint(strToPoint(value));
+        return true;
+    }
+    if (name == "cancelimage") {
+        cancelImage_ = value;
         return true;
     }
     if (name == "barchangerate") {

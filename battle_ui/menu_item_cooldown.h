@@ -7,6 +7,9 @@
 // button's skill is armed. Node-file properties "radialtype" ("radial", else a bar),
 // "midpoint" and "barchangerate" (point texts) reshape the sweep.
 //
+// A layout loaded over the button may change its images ("imageN", "imageD", and
+// "cancelimage" for the cancel mark); the sweep and the mark follow.
+//
 // The full animation is the sheet loaded under its name, frames name + "_01.png",
 // "_02.png", ...; a name the image manager has no frames for plays nothing.
 #include <string>
@@ -40,6 +43,7 @@ public:
     eng::ProgressBar* getSweep() const { return sweep_.get(); }
     eng::Node* getCancel() const { return cancel_.get(); }
 
+    void onLoaded() override;
     void selected() override;
     void unselected() override;
     using mlMenuItem::setProperty;
@@ -53,6 +57,9 @@ public:
 
 private:
     void onFull();
+    // The sweep and the cancel mark from the current normal and cancel images.
+    void buildSweep();
+    void buildCancel();
 
     IntrusivePtr<eng::ProgressBar> sweep_;
     IntrusivePtr<eng::Node> cancel_;
