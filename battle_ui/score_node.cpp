@@ -46,7 +46,6 @@ ScoreNode::~ScoreNode() {
 bool ScoreNode::init(GameBoard* board, const std::string& file) {
     if (!NodeExt::init()) return false;
     board_ = board;
-    mode_ = board ? board->getGameMode() : kGameModeNormal;
     setName("scorenode");
     if (!file.empty()) NodeExt::load(file);
 
@@ -183,7 +182,9 @@ void ScoreNode::updateSurvivalScore(int score, bool opponent) {
 
 void ScoreNode::updateWaves(int index, int count) {
     if (!waves_) return;
-    bool endless = mode_ == kGameModeSurvival || mode_ == kGameModeMultiplayer;
+    // The board learns its mode when the level loads, after the node is made.
+    const GameMode mode = board_ ? board_->getGameMode() : mode_;
+    bool endless = mode == kGameModeSurvival || mode == kGameModeMultiplayer;
     if (endless && infinityFormat_) {
         showInfinity();
         return;

@@ -30,7 +30,7 @@ public:
     bool init(GameBoard* board, const std::string& file);
     eng::Node* as_node_pointer() override { return this; }
 
-    // The mode decides the wave counter's form; it comes from the board when there is one.
+    // The mode decides the wave counter's form; the board's decides when there is a board.
     void setGameMode(GameMode mode) { mode_ = mode; }
     void displayName(const std::string& name, bool opponent);
     void setVisibleSurvivalScore(bool on);
