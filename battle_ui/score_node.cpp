@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle_ui/game_layer.h"
 #include "board/game_board.h"
 #include "board/score_counter.h"
 #include "engine/action_ease.h"
@@ -29,8 +30,8 @@ std::string strokeFont() {
 }
 }  // namespace
 
-IntrusivePtr<ScoreNode> ScoreNode::create(GameBoard* board, const std::string& file) {
-    return createAndInit<ScoreNode>(board, file);
+IntrusivePtr<ScoreNode> ScoreNode::create(GameLayer* layer, const std::string& file) {
+    return createAndInit<ScoreNode>(layer, file);
 }
 
 ScoreNode::~ScoreNode() {
@@ -43,9 +44,10 @@ ScoreNode::~ScoreNode() {
     if (board_) board_->getWaveGenerator().observers().remove(key);
 }
 
-bool ScoreNode::init(GameBoard* board, const std::string& file) {
+bool ScoreNode::init(GameLayer* layer, const std::string& file) {
     if (!NodeExt::init()) return false;
-    board_ = board;
+    layer_ = layer;
+    board_ = IntrusivePtr<GameBoard>(layer ? layer->getGameBoard() : nullptr);
     setName("scorenode");
     if (!file.empty()) NodeExt::load(file);
 

@@ -20,14 +20,16 @@
 #include "markup/node_ext.h"
 
 class GameBoard;
+class GameLayer;
 
 class ScoreNode : public eng::Node, public NodeExt {
 public:
-    // `board` gives the wave counter and the mode; may be null (no waves shown).
-    static IntrusivePtr<ScoreNode> create(GameBoard* board, const std::string& file);
+    // The layer's board gives the wave counter and the mode; the layer may be null.
+    static IntrusivePtr<ScoreNode> create(GameLayer* layer, const std::string& file);
     ~ScoreNode() override;
     bool init() override { return NodeExt::init(); }
-    bool init(GameBoard* board, const std::string& file);
+    bool init(GameLayer* layer, const std::string& file);
+    GameLayer* getGameLayer() const { return layer_; }
     eng::Node* as_node_pointer() override { return this; }
 
     // The mode decides the wave counter's form; the board's decides when there is a board.
@@ -68,7 +70,10 @@ private:
     void countTo(eng::Label* label, int value, float seconds);
     void showInfinity();
 
-    GameBoard* board_ = nullptr;
+    GameLayer* layer_ = nullptr;
+    // Held: the node unsubscribes from the board's waves when it goes, which may be after
+    // the layer let the board go.
+    IntrusivePtr<GameBoard> board_;
     GameMode mode_ = kGameModeNormal;
     eng::Label *waves_ = nullptr, *health_ = nullptr, *gold_ = nullptr, *survival_ = nullptr;
     eng::Label *healthOpponent_ = nullptr, *goldOpponent_ = nullptr, *survivalOpponent_ = nullptr;

@@ -32,7 +32,7 @@ WaveIcon::WaveIcon() = default;
 
 bool WaveIcon::init(eng::Node* map, const eng::Vec2& point, float total, float cooldown, Callback callback,
                     int routeType) {
-    map_ = map;
+    map_ = IntrusivePtr<eng::Node>(map);
     point_ = point;
     callback_ = std::move(callback);
     clock_ = WaveIconClock(total, cooldown);

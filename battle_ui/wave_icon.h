@@ -58,7 +58,7 @@ public:
 private:
     void follow();
 
-    eng::Node* map_ = nullptr;
+    IntrusivePtr<eng::Node> map_;
     IntrusivePtr<eng::Node> arrow_;
     IntrusivePtr<mlMenuItem> button_;
     IntrusivePtr<eng::ProgressBar> sweep_;

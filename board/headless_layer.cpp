@@ -11,13 +11,9 @@
 #include "markup/config.h"
 #include "markup/values.h"
 #include "markup/xml_loader.h"
-#include "units/target_rules.h"
 #include "units/unit.h"
 
 namespace {
-// A click this close to a place (in the squeezed ellipse) finds it.
-constexpr float kTowerPlaceRadius = 50;
-
 int zOrderByY(const eng::Node* node) {
     return int(-node->getPositionY());
 }
@@ -164,18 +160,7 @@ TowerPlace* HeadlessLayer::findTowerPlace(int levelIndex) const {
 }
 
 int HeadlessLayer::getTowerPlaceIndex(const eng::Vec2& position) const {
-    int best = -1;
-    float bestDistance = 999999;
-    for (size_t i = 0; i < places_.size(); ++i) {
-        const eng::Vec2& at = places_[i]->getPosition();
-        if (!checkRadiusByEllipse(position, at, kTowerPlaceRadius)) continue;
-        float distance = position.distance(at);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = int(i);
-        }
-    }
-    return best;
+    return nearestTowerPlace(places_, position);
 }
 
 void HeadlessLayer::addObject(eng::Node* node, int zOrder) {
