@@ -329,7 +329,11 @@ void GameInterface::updateTouchListeners() {
     if (eng::EventListener* current = listenerOfMode(touchMode_)) dispatcher.removeListener(current);
     if (eng::EventListener* next = listenerOfMode(requestedTouchMode_))
         dispatcher.addListener(eng::RefPtr<eng::EventListener>(next), this);
-    resetSkillButtons();
+    // A skill mode keeps the button just armed for it; every other mode lets it go.
+    const bool skillMode = requestedTouchMode_ == kTouchSkillDesant ||
+                           requestedTouchMode_ == kTouchSkillBomb || requestedTouchMode_ == kTouchSkillHero ||
+                           requestedTouchMode_ == kTouchSkillLoot;
+    if (!skillMode) resetSkillButtons();
     const int mode = requestedTouchMode_;
     touchMode_ = mode;
     // Hero mode keeps its hero: clearing it there would leave hero mode at once.
