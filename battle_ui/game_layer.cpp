@@ -642,28 +642,33 @@ void GameLayer::onFinishGame(FinishLevelParams* params) {
     data.save();
 }
 
+GameLayer::StatisticAward GameLayer::statisticAward(const FinishLevelParams& params) const {
+    GameMode mode = board_ ? board_->getGameMode() : kGameModeNormal;
+    const LevelParams& levels = LevelParams::shared();
+    StatisticAward award;
+    award.result = mode == kGameModeSurvival ? 2 : (params.health > 0 ? 1 : 0);
+    award.gold = mode == kGameModeSurvival ? levels.getAwardGold(levelIndex_, 1, mode) * params.wavesFinished
+                                           : levels.getAwardGold(levelIndex_, params.stars, mode);
+    award.tickets = levels.getTickets(levelIndex_, mode);
+    int kind = LevelParams::kPayNothing;
+    levels.getPayForLevel(levelIndex_, mode, kind, award.restartCost);
+    return award;
+}
+
 void GameLayer::openStatisticWindow(const FinishLevelParams& params) {
     unscheduleUpdate();
     stepScheduled_ = false;
-    GameMode mode = board_ ? board_->getGameMode() : kGameModeNormal;
-    LevelParams& levels = LevelParams::shared();
-    int result = mode == kGameModeSurvival ? 2 : (params.health > 0 ? 1 : 0);
-    int gold = mode == kGameModeSurvival ? levels.getAwardGold(levelIndex_, 1, mode) * params.wavesFinished
-                                         : levels.getAwardGold(levelIndex_, params.stars, mode);
-    int tickets = levels.getTickets(levelIndex_, mode);
-    int kind = LevelParams::kPayNothing;
-    int cost = 0;
-    levels.getPayForLevel(levelIndex_, mode, kind, cost);
+    StatisticAward award = statisticAward(params);
     if (scene_) {
         if (getParamCollection().get("levelstatistic_type") == "LevelStatisticLayer") {
-            scene_->openLevelStatistic(result, gold, tickets, cost, params);
-        } else if (auto menu = VictoryMenu::create(scene_, result == 1, gold, params.stars)) {
+            scene_->openLevelStatistic(award.result, award.gold, award.tickets, award.restartCost, params);
+        } else if (auto menu = VictoryMenu::create(scene_, award.result == 1, award.gold, params.stars)) {
             scene_->pushLayer(menu.get());
         }
     }
     if (Config::shared().get<bool>("useAds")) BattleWindows::shared().interstitial(3);
     AudioEngine::shared().stopMusic();
-    AudioEngine::shared().playEffect(result == 1 ? kMusicVictory : kMusicDefeat);
+    AudioEngine::shared().playEffect(award.result == 1 ? kMusicVictory : kMusicDefeat);
 }
 
 void GameLayer::onLevelFinished(const FinishLevelParams& params) {

@@ -111,6 +111,16 @@ public:
     // --- the frame
     void update(float dt) override;
     bool isStepScheduled() const { return stepScheduled_; }
+    // What the result window shows: 0 defeat, 1 victory, 2 a survival game; the gold it
+    // pays (survival: the one-star award for every wave survived), the tickets and the
+    // price of playing again.
+    struct StatisticAward {
+        int result = 0;
+        int gold = 0;
+        int tickets = 0;
+        int restartCost = 0;
+    };
+    StatisticAward statisticAward(const FinishLevelParams& params) const;
     void openStatisticWindow(const FinishLevelParams& params);
     // Forgets the map, the places, the menus and the loot (the scene restarts the level).
     void clear();

@@ -9,6 +9,7 @@
 #include "engine/sprite_frame.h"
 #include "markup/config.h"
 #include "markup/image_manager.h"
+#include "markup/log.h"
 #include "markup/random.h"
 
 namespace {
@@ -19,9 +20,14 @@ std::string battleFolder() {
     return Config::shared().get("resourceGameSceneFolder");
 }
 
-// A frame of the sheet cache when one holds it, else the image file itself.
+// A frame of the sheet cache when one holds it, else the image file itself; null, logged
+// once, when neither exists.
 IntrusivePtr<eng::SpriteFrame> frameOf(const std::string& path) {
     if (eng::SpriteFrame* frame = ImageManager::shared().spriteFrame(path)) return frame;
+    if (!eng::FileService::instance().exists(path)) {
+        log_once("TowerPlace: no picture %s for a tower place", path);
+        return nullptr;
+    }
     eng::Texture* texture = ImageManager::shared().texture(path);
     return texture ? eng::SpriteFrame::create(texture) : nullptr;
 }

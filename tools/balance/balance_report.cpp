@@ -16,7 +16,7 @@
 #include "markup/user_data.h"
 #include "tools/run/battle_run.h"
 #include "tools/run/headless_launch.h"
-#include "tools/run/strict_numbers.h"
+#include "board/strict_numbers.h"
 
 const char* const kBalanceUsage = "usage: redoubt-balance [--data DIR] [--seeds N] [--user KEY=VALUE]...\n";
 

@@ -4,12 +4,12 @@
 
 #include "board/level_sheets.h"
 #include "board/score_counter.h"
+#include "board/strict_numbers.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "markup/resources.h"
 #include "markup/user_data.h"
 #include "markup/values.h"
-#include "tools/run/strict_numbers.h"
 #include "units/hero.h"
 #include "units/ml_towers_info.h"
 #include "units/unit.h"
@@ -76,6 +76,10 @@ bool BattleRun::load(std::string& error) {
         received_.push_back({0, refused.text});
         std::cerr << "redoubt-run: " << refusalLine(refused.line, refused.text, refused.reason) << '\n';
     }
+    player_ = std::make_unique<BattleCommandPlayer>(
+        *board_, *layer_,
+        [this](const std::string& factor, std::string& reason) { return setSpeed(factor, reason); },
+        "headless battles");
     if (options_.autoPlay) autoPlayer_ = std::make_unique<AutoPlayer>(*board_, *layer_);
     return true;
 }
@@ -120,161 +124,26 @@ void BattleRun::runDueCommands() {
         const BattleCommand& command = list[nextCommand_++];
         received_.push_back({frames_, command.text});
         std::string reason;
-        if (!execute(command, reason)) refuse(command, reason);
+        if (!player_->execute(command, reason)) refuse(command, reason);
     }
 }
 
-bool BattleRun::execute(const BattleCommand& command, std::string& reason) {
-    switch (command.verb) {
-        case BattleCommand::Verb::kWave:
-            if (layer_->callWave()) return true;
-            reason = "no wave is waiting to be called";
-            return false;
-        case BattleCommand::Verb::kSpeed: {
-            // The game's fast mode scales the frame time, so the same factor here gives the same
-            // spawn spacing and movement as the game would.
-            auto factor = readStrictReal(command.args[0]);
-            if (!factor || !(*factor > 0)) {
-                reason = "the speed factor " + command.args[0] + " is not a number above 0";
-                return false;
-            }
-            double dt = options_.dt * *factor;
-            if (!(dt <= 1) || !(float(dt) > 0)) {
-                reason = "the speed factor " + command.args[0] + " makes a frame time outside (0, 1] s";
-                return false;
-            }
-            dt_ = float(dt);
-            segmentStart_ = time_;
-            segmentFrames_ = 0;
-            return true;
-        }
-        case BattleCommand::Verb::kBuild:
-        case BattleCommand::Verb::kUpgrade:
-        case BattleCommand::Verb::kSell:
-        case BattleCommand::Verb::kDig:
-            return executeTowerCommand(command, reason);
-        case BattleCommand::Verb::kHero:
-            return moveHero(command, reason);
-        case BattleCommand::Verb::kBonus: {
-            auto x = readStrictReal(command.args[1]);
-            auto y = readStrictReal(command.args[2]);
-            if (!x || !y) {
-                reason = "the point " + command.args[1] + " " + command.args[2] + " is not two numbers";
-                return false;
-            }
-            if (board_->createBonusItem(eng::Vec2(float(*x), float(*y)), command.args[0])) return true;
-            reason = "no route for " + command.args[0] + " lies within the distance to road of " +
-                     command.args[1] + " " + command.args[2];
-            return false;
-        }
-        default:
-            reason = std::string(verbName(command.verb)) + " is not available yet in headless battles";
-            return false;
-    }
-}
-
-// The tower commands call the board as the tower menus do, so the gold, the laboratory's
-// level limit and the refusals are the game's.
-bool BattleRun::executeTowerCommand(const BattleCommand& command, std::string& reason) {
-    auto index = readStrictInt(command.args[0]);
-    if (!index) {
-        reason = "the place " + command.args[0] + " is not a whole number";
+bool BattleRun::setSpeed(const std::string& text, std::string& reason) {
+    // The game's fast mode scales the frame time, so the same factor here gives the same
+    // spawn spacing and movement as the game would.
+    auto factor = readStrictReal(text);
+    if (!factor || !(*factor > 0)) {
+        reason = "the speed factor " + text + " is not a number above 0";
         return false;
     }
-    const std::string where = "place " + command.args[0];
-    const int gold = ScoreCounter::shared().getMoney(ScoreCounter::kBattleGold);
-    switch (command.verb) {
-        case BattleCommand::Verb::kBuild: {
-            const std::string& name = command.args[1];
-            TowerPlace* place = layer_->findTowerPlace(*index);
-            if (!place) {
-                reason = "no free " + where;
-                return false;
-            }
-            if (!mlTowersInfo::shared().isExist(name)) {
-                reason = "no tower " + name + " in the catalog";
-                return false;
-            }
-            layer_->selectTowerPlace(place);
-            bool built = bool(board_->createTower(name, true));
-            layer_->selectTowerPlace(nullptr);
-            if (built) return true;
-            reason = name + " costs " + intToStr(int(mlTowersInfo::shared().getCost(name, 1))) +
-                     ", the gold is " + intToStr(gold);
-            return false;
-        }
-        case BattleCommand::Verb::kUpgrade:
-        case BattleCommand::Verb::kSell: {
-            IntrusivePtr<Unit> tower = towerOnPlace(*index);
-            if (!tower) {
-                reason = "no tower stands on " + where;
-                return false;
-            }
-            if (command.verb == BattleCommand::Verb::kSell) {
-                board_->removeTower(tower, true, false);
-                return true;
-            }
-            if (board_->upgradeTower(tower, false, true)) return true;
-            unsigned level = tower->getLevel();
-            if (level >= tower->getMaxLevel())
-                reason = "the tower on " + where + " is at its highest level " + intToStr(int(level));
-            else if (level >= tower->getMaxLevelForLevel())
-                reason =
-                    "the laboratory allows level " + intToStr(int(tower->getMaxLevelForLevel())) + " at most";
-            else
-                reason = "level " + intToStr(int(level) + 1) + " costs " +
-                         intToStr(int(mlTowersInfo::shared().getCost(tower->getName(), level + 1))) +
-                         ", the gold is " + intToStr(gold);
-            return false;
-        }
-        case BattleCommand::Verb::kDig: {
-            TowerPlace* place = layer_->findTowerPlace(*index);
-            if (!place || place->getActive()) {
-                reason = "no " + where + " to dig";
-                return false;
-            }
-            if (board_->activateTowerPlace(place)) return true;
-            reason = "digging costs " + intToStr(mlTowersInfo::shared().getDigCost()) + ", the gold is " +
-                     intToStr(gold);
-            return false;
-        }
-        default:
-            return false;
-    }
-}
-
-IntrusivePtr<Unit> BattleRun::towerOnPlace(int index) const {
-    for (const IntrusivePtr<Unit>& unit : board_->getParty(GameBoard::kPartyDefenders))
-        if (unit->getType() == kUnitTypeTower && towerPlace(*unit) == index) return unit;
-    return nullptr;
-}
-
-int BattleRun::towerPlace(const Unit& tower) const {
-    int index = board_->getTowerPlaceIndex(&tower);
-    if (index >= 0) return index;
-    // A tower of the level file stands on a place without having been built there.
-    TowerPlace* place = layer_->getTowerPlaceInLocation(tower.getPosition());
-    return place ? place->getIndex() : -1;
-}
-
-bool BattleRun::moveHero(const BattleCommand& command, std::string& reason) {
-    auto index = readStrictUnsigned(command.args[0]);
-    auto x = readStrictReal(command.args[1]);
-    auto y = readStrictReal(command.args[2]);
-    if (!x || !y) {
-        reason = "the point " + command.args[1] + " " + command.args[2] + " is not two numbers";
+    double dt = options_.dt * *factor;
+    if (!(dt <= 1) || !(float(dt) > 0)) {
+        reason = "the speed factor " + text + " makes a frame time outside (0, 1] s";
         return false;
     }
-    const auto& heroes = board_->getHeroes();
-    Hero* hero = index && *index < heroes.size() ? dynamic_cast<Hero*>(heroes[*index].get()) : nullptr;
-    if (!hero) {
-        reason = "no hero " + command.args[0] + " on the board (" + intToStr(int(heroes.size())) + " heroes)";
-        return false;
-    }
-    if (!hero->moveTo(eng::Vec2(float(*x), float(*y)))) {
-        reason = "hero " + command.args[0] + " finds no way along the lanes to that point";
-        return false;
-    }
+    dt_ = float(dt);
+    segmentStart_ = time_;
+    segmentFrames_ = 0;
     return true;
 }
 
@@ -310,7 +179,8 @@ BattleReport BattleRun::report() const {
     }
     for (const IntrusivePtr<Unit>& unit : board.getParty(GameBoard::kPartyDefenders)) {
         if (unit->getType() != kUnitTypeTower) continue;
-        r.towers.push_back({towerPlace(*unit), unit->getName(), int(unit->getLevel())});
+        r.towers.push_back(
+            {player_ ? player_->towerPlace(*unit) : -1, unit->getName(), int(unit->getLevel())});
     }
     StateHash hash;
     hashReportFigures(hash, r);

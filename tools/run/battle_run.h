@@ -11,10 +11,11 @@
 #include <string>
 
 #include "board/auto_player.h"
+#include "board/battle_command_player.h"
+#include "board/battle_commands.h"
 #include "board/game_board.h"
 #include "board/headless_layer.h"
 #include "engine/clock.h"
-#include "tools/run/battle_commands.h"
 #include "tools/run/battle_report.h"
 #include "tools/run/replay_file.h"
 #include "tools/run/run_options.h"
@@ -73,16 +74,8 @@ public:
 private:
     void frame(float dt);
     void runDueCommands();
-    // Carries out one command; false with `reason` set when it cannot be.
-    bool execute(const BattleCommand& command, std::string& reason);
-    // build, upgrade, sell and dig; PLACE is the place's number in the level file.
-    bool executeTowerCommand(const BattleCommand& command, std::string& reason);
-    // The tower built on the place with that number (or standing on it from the level file).
-    IntrusivePtr<Unit> towerOnPlace(int index) const;
-    // The number of the place the tower stands on; -1 when none.
-    int towerPlace(const Unit& tower) const;
-    // "hero INDEX X Y": the board's hero at that place of its list walks toward the point.
-    bool moveHero(const BattleCommand& command, std::string& reason);
+    // "speed FACTOR": the frame time becomes the run's dt times the factor.
+    bool setSpeed(const std::string& factor, std::string& reason);
     void refuse(const BattleCommand& command, const std::string& reason);
 
     RunOptions options_;
@@ -92,6 +85,7 @@ private:
     IntrusivePtr<RunBoard> board_;
     std::unique_ptr<RunLayer> layer_;
     std::unique_ptr<AutoPlayer> autoPlayer_;
+    std::unique_ptr<BattleCommandPlayer> player_;
     float dt_;
     double time_ = 0;
     double segmentStart_ = 0;     // the game time at the last change of the frame time

@@ -6,8 +6,8 @@
 
 #include "board/state_hash.h"
 #include "markup/user_data.h"
-#include "tools/run/strict_numbers.h"
-#include "tools/run/text_lines.h"
+#include "board/strict_numbers.h"
+#include "board/text_lines.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "markup/user_data.h"
-#include "tools/run/strict_numbers.h"
+#include "board/strict_numbers.h"
 
 const char* const kRunUsage =
     "usage: redoubt-run [--data DIR] [--write DIR] [--lang CODE] [--seed N] [--dt SECONDS] "

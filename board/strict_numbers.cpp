@@ -1,4 +1,4 @@
-#include "tools/run/strict_numbers.h"
+#include "board/strict_numbers.h"
 
 #include <charconv>
 #include <cmath>

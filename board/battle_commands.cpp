@@ -1,10 +1,10 @@
-#include "tools/run/battle_commands.h"
+#include "board/battle_commands.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "tools/run/strict_numbers.h"
-#include "tools/run/text_lines.h"
+#include "board/strict_numbers.h"
+#include "board/text_lines.h"
 
 namespace {
 

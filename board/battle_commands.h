@@ -1,6 +1,7 @@
 #pragma once
-// The command file of redoubt-run: what the player does during the battle, one command a
-// line, "TIME VERB ARGS" with TIME in game seconds:
+// The command file of a scripted battle (redoubt-run, and the game's `--commands`): what
+// the player does during the battle, one command a line, "TIME VERB ARGS" with TIME in
+// game seconds:
 //
 //   12.5 wave
 //   30 speed 2
