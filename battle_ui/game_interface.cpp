@@ -647,7 +647,9 @@ bool GameInterface::createIconForWave(const TripleRoute::Points& lane, const Wav
         layer_->getObjectsNode(), start, delay, waveCooldown_,
         [layer](WaveIcon* icon, float elapsed, float total) { layer->startWave(icon, elapsed, total); },
         routeType);
-    if (!icon) return false;
+    // Without its picture the icon could never show nor be tapped: the layer then calls the
+    // wave itself, so content without the art still plays.
+    if (!icon || !icon->getButton()) return false;
     addChild(icon.get(), kWaveIconZOrder);
     waveIcons_.push_back(icon);
     if (GameBoard* b = board())
