@@ -2,6 +2,7 @@
 //
 //   redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]
 //           [--screenshot FILE] [--size WxH] [--fullscreen] [--level N] [--device-id ID]
+//           [--input FILE]
 //
 // Runs the launch on a content folder (the demo pack by default): the splash, then the
 // first screen. With a display it opens a window; `--headless` runs the frames without one
@@ -11,7 +12,8 @@
 // ~/.local/share). Leaving the game, or the end of a `--frames` run, first runs the
 // application's background reaction, as a phone does, so the player's data is saved.
 // `--level N` (for content authors) skips the splash and opens the loading screen of level
-// N over the first screen.
+// N over the first screen. `--input FILE` feeds the scripted mouse and key events of the
+// file (app/input_script.h) from the run's first frame on.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 
 #include "app/first_screen.h"
 #include "app/game_application.h"
+#include "app/input_script.h"
 #include "app/load_level_scene.h"
 #include "app/scrolling_panel.h"
 #include "engine/director.h"
@@ -41,7 +44,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]\n"
     "               [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]\n"
-    "               [--device-id ID]\n";
+    "               [--device-id ID] [--input FILE]\n";
 constexpr int kHeadlessFrames = 600;
 
 struct Options {
@@ -50,6 +53,7 @@ struct Options {
     std::string language;
     bool headless = false;
     int level = -1;
+    std::string input;
     // What the desktop backend reads: frames, screenshot, size, full screen.
     std::vector<std::string> desktop{"redoubt"};
     bool ok = true;
@@ -61,7 +65,7 @@ Options parseOptions(int argc, char** argv) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if ((arg == "--data" || arg == "--write" || arg == "--lang" || arg == "--level" ||
-             arg == "--device-id") &&
+             arg == "--device-id" || arg == "--input") &&
             !hasValue) {
             o.ok = false;
         } else if (arg == "--device-id") {
@@ -71,6 +75,8 @@ Options parseOptions(int argc, char** argv) {
             long level = std::strtol(argv[++i], &end, 10);
             if (*end || level < 0 || level > 10000) o.ok = false;
             o.level = int(level);
+        } else if (arg == "--input") {
+            o.input = argv[++i];
         } else if (arg == "--data") {
             o.data = argv[++i];
         } else if (arg == "--write") {
@@ -157,9 +163,13 @@ void waitForLoadsEveryFrame() {
     });
 }
 
+// The scripted input of --input; empty when none.
+InputScript inputScript;
+
 // The launch, then (with --level) straight to the level's loading screen.
 bool launch(GameApplication& application, int level, bool realTime) {
     if (!application.applicationDidFinishLaunching()) return false;
+    if (!inputScript.events().empty()) inputScript.start();
     if (!realTime) waitForLoadsEveryFrame();
     if (level >= 0) {
         auto& director = eng::Director::instance();
@@ -188,6 +198,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!prepareFolders(options)) return 1;
+    if (!options.input.empty() && !inputScript.load(options.input)) return 1;
     // A desktop has no host to pass the device identifier: it comes from --device-id or
     // $REDOUBT_DEVICE_ID, never from a constant.
     setDeviceID(desktopDeviceID(argc, argv));
