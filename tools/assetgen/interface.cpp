@@ -350,8 +350,8 @@ void makeBattleInterface(Pack& pack) {
     {
         Image ring(88, 88);
         Painter p(ring);
-        p.fill(circle({44, 44}, 42), withAlpha(healRed, 0.45f));
-        pack.png(gs + "heroicon/health.png", ring, "hero portrait health sweep (radial)");
+        p.outlineOnly(circle({44, 44}, 40), withAlpha(heal, 0.95f), 5);
+        pack.png(gs + "heroicon/health.png", ring, "hero portrait health ring, swept by the health left");
     }
 }
 
