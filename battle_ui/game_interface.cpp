@@ -661,6 +661,14 @@ void GameInterface::showWaveIcons() {
     for (auto& icon : waveIcons_) icon->setActive(true);
 }
 
+void GameInterface::updateWaveIcons(float dt) {
+    if (waveIcons_.empty()) return;
+    // An icon's call removes every icon: step a copy.
+    std::vector<IntrusivePtr<WaveIcon>> icons = waveIcons_;
+    for (auto& icon : icons)
+        if (icon->getParent()) icon->update(dt);
+}
+
 void GameInterface::removeIconsForWave() {
     std::vector<IntrusivePtr<WaveIcon>> icons;
     icons.swap(waveIcons_);

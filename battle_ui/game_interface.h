@@ -129,6 +129,8 @@ public:
     bool createIconForWave(const TripleRoute::Points& lane, const WaveInfo& wave, int routeType,
                            const std::vector<std::string>& texts, float delay);
     void showWaveIcons();
+    // One frame of the wave icons; the layer calls it right after the board's frame.
+    void updateWaveIcons(float dt);
     void removeIconsForWave();
     float getWaveCooldown() const { return waveCooldown_; }
     void setWaveCooldown(float seconds) { waveCooldown_ = seconds; }

@@ -218,12 +218,8 @@ void GameLayer::loadDecorations(const pugi::xml_node& root) {
 }
 
 void GameLayer::readGameParams() {
-    pugi::xml_document doc;
-    if (!xmlLoader::parseNodeFile(kGameParamsFile, doc)) return;
-    for (pugi::xml_node entry : doc.document_element().children()) {
-        if (std::string_view(entry.attribute("name").as_string()) == "max_score_for_start_wave")
-            earlyCallBonusMaximum_ = unsigned(std::max(0, entry.attribute("value").as_int(0)));
-    }
+    // The headless layer reads the same entry the same way, so both pay the same bonus.
+    earlyCallBonusMaximum_ = readEarlyCallBonusMaximum(kGameParamsFile);
 }
 
 // --- tower places
@@ -349,6 +345,7 @@ void GameLayer::startGame() {
 
 void GameLayer::update(float dt) {
     if (board_) board_->update(dt);
+    if (interface_) interface_->updateWaveIcons(dt);
     if (interface_) interface_->updateTouchListeners();
     if (loot_) loot_->update(dt);
     // Waves announced without an icon to call them start now, paid as a call at once.

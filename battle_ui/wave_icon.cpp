@@ -83,16 +83,6 @@ bool WaveIcon::init(eng::Node* map, const eng::Vec2& point, float total, float c
     return true;
 }
 
-void WaveIcon::onEnter() {
-    eng::Menu::onEnter();
-    scheduleUpdate();
-}
-
-void WaveIcon::onExit() {
-    unscheduleUpdate();
-    eng::Menu::onExit();
-}
-
 void WaveIcon::setActive(bool on) {
     if (on) clock_.setActive();
 }

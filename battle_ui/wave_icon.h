@@ -37,9 +37,10 @@ public:
     void setActive(bool on);
     // The player's tap, or the icon's own call when full.
     void on_click();
+    // One frame: the countdown, the sweep, the place on the screen. The interface steps its
+    // icons right after the board, as the headless layer does, so an icon announced in a
+    // frame counts that frame too.
     void update(float dt) override;
-    void onEnter() override;
-    void onExit() override;
 
     // The screen position inside the margins nearest to `screen`.
     static eng::Vec2 clampToScreen(const eng::Vec2& screen, const eng::Size& visible);

@@ -102,8 +102,19 @@ protected:
             },
             kUnitLayerEarth);
         scene->addChild(icon.get(), 100);
+        icons.push_back(icon);
         return icon;
     }
+    // Frames of 0.05 s; the interface steps its icons after the board, here the test does.
+    void run(float seconds) {
+        for (int i = 0; i < int(seconds / kDt + 0.5f); ++i) frame();
+    }
+    void frame() {
+        for (auto& icon : icons)
+            if (icon->getParent()) icon->update(kDt);
+        director().step(kDt);
+    }
+    std::vector<IntrusivePtr<WaveIcon>> icons;
     std::vector<float> calls, totals;
 };
 
@@ -164,7 +175,7 @@ TEST_F(WaveIconTest, TheBonusFallsAlongTheVisibleSweep) {
         calls.clear();
         totals.clear();
         auto icon = makeIcon(10, 20);  // shows after 10 s
-        while (!icon->isVisible()) director().step(kDt);
+        while (!icon->isVisible()) frame();
         run(c.tapAfterShown);
         icon->getButton()->on_click();
         ASSERT_EQ(calls.size(), 1u);
@@ -179,7 +190,7 @@ TEST_F(WaveIconTest, ShownAgainItKeepsItsSweepAndStaysVisible) {
     float sweep = icon->getSweep()->getPercentage();
     for (int i = 0; i < 20; ++i) {
         icon->setActive(true);
-        director().step(kDt);
+        frame();
         EXPECT_TRUE(icon->isVisible());
     }
     EXPECT_GT(icon->getSweep()->getPercentage(), sweep);
