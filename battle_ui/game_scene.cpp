@@ -126,8 +126,8 @@ bool GameScene::tryRestartLevel(eng::Layer* fromLayer) {
         restartLevel();
         return true;
     }
-    if (auto* statistic = dynamic_cast<LevelStatisticLayer*>(fromLayer)) statistic->onNotEnought(3);
-    if (auto* pause = dynamic_cast<GamePauseLayer*>(fromLayer)) pause->onNotEnought(3);
+    if (auto* statistic = dynamic_cast<LevelStatisticLayer*>(fromLayer)) statistic->onNotEnought(kind);
+    if (auto* pause = dynamic_cast<GamePauseLayer*>(fromLayer)) pause->onNotEnought(kind);
     return false;
 }
 

@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "bench/board/allocation_count.h"
+#include "bench/allocation_count.h"
 #include "board/game_board.h"
 #include "board/headless_layer.h"
 #include "engine/clock.h"
