@@ -662,11 +662,11 @@ void GameInterface::showWaveIcons() {
 }
 
 void GameInterface::updateWaveIcons(float dt) {
-    if (waveIcons_.empty()) return;
-    // An icon's call removes every icon: step a copy.
-    std::vector<IntrusivePtr<WaveIcon>> icons = waveIcons_;
-    for (auto& icon : icons)
-        if (icon->getParent()) icon->update(dt);
+    // An icon's call removes every icon and empties the list, which ends the walk.
+    for (size_t i = 0; i < waveIcons_.size(); ++i) {
+        IntrusivePtr<WaveIcon> icon = waveIcons_[i];
+        icon->update(dt);
+    }
 }
 
 void GameInterface::removeIconsForWave() {

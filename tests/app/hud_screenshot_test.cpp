@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,19 +52,25 @@ protected:
         EXPECT_NE(out.find("running scene \"gameScene\""), std::string::npos) << out;
         return true;
     }
-    // The pixel at window point (x, y), top left origin.
-    static Rgb pixel(const fs::path& shot, int x, int y) {
-        int w = 0, h = 0, channels = 0;
-        stbi_uc* data = stbi_load(shot.string().c_str(), &w, &h, &channels, 3);
-        Rgb rgb;
-        if (data && x >= 0 && y >= 0 && x < w && y < h) {
-            const stbi_uc* p = data + (size_t(y) * size_t(w) + size_t(x)) * 3;
-            rgb = {p[0], p[1], p[2]};
+    // The pixel at window point (x, y), top left origin; the picture is read once.
+    Rgb pixel(const fs::path& shot, int x, int y) {
+        auto& image = shots_[shot.string()];
+        if (image.pixels.empty()) {
+            int channels = 0;
+            stbi_uc* data = stbi_load(shot.string().c_str(), &image.w, &image.h, &channels, 3);
+            if (data) image.pixels.assign(data, data + size_t(image.w) * size_t(image.h) * 3);
+            stbi_image_free(data);
         }
-        stbi_image_free(data);
-        return rgb;
+        if (x < 0 || y < 0 || x >= image.w || y >= image.h || image.pixels.empty()) return {};
+        const unsigned char* p = image.pixels.data() + (size_t(y) * size_t(image.w) + size_t(x)) * 3;
+        return {p[0], p[1], p[2]};
     }
 
+    struct Image {
+        int w = 0, h = 0;
+        std::vector<unsigned char> pixels;
+    };
+    std::map<std::string, Image> shots_;
     fs::path folder_;
 };
 
@@ -102,7 +110,8 @@ TEST_F(HudScreenshot, TheDisplayFillsThenASkillIsArmedAndRefusedAndTheSpeedButto
 
     // The wave icon, double speed, then (recharged) the air strike and a tap on the meadow.
     ASSERT_TRUE(
-        shoot("500 tap 181 588\n520 tap 1110 56\n1900 tap 170 704\n1910 tap 1250 680\n", 1925, later));
+        shoot("500 tap 181 588\n520 tap 1110 56\n1895 tap 1000 700\n1900 tap 170 704\n1910 tap 1250 680\n",
+              1925, later));
     EXPECT_TRUE(bluish(pixel(later, kSpeed[0], kSpeed[1]))) << "the normal speed button in its place";
     EXPECT_TRUE(reddish(pixel(later, kBomb[0], kBomb[1]))) << "the armed button's cancel mark";
     EXPECT_FALSE(grass(pixel(later, kMeadow[0], kMeadow[1])))
