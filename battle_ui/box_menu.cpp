@@ -73,6 +73,8 @@ const std::string& BoxMenu::kindName(int kind) const {
 
 void BoxMenu::buildButtons() {
     kinds_.clear();
+    // The kinds chosen before the battle are kept in the player data.
+    BonusItemsStorage::shared().loadSelectedItems();
     for (int kind : BonusItemsStorage::shared().getSelectedItems())
         if (!kindName(kind).empty()) kinds_.push_back(kind);
     const ParamCollection& params = getParamCollection();

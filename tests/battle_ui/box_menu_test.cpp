@@ -52,6 +52,14 @@ TEST_F(BoxMenuTest, TheBoxShowsTheChosenKindsWithTheirCounts) {
     EXPECT_EQ(box->getCountLabel(2)->getString(), "3");
 }
 
+TEST_F(BoxMenuTest, TheKindsChosenBeforeTheBattleComeFromThePlayerData) {
+    BonusItemsStorage::shared().unselectItem(1);
+    BonusItemsStorage::shared().unselectItem(2);
+    UserData::shared().write_string("selectedbonusitems", "2,");
+    auto stored = BoxMenu::create(board.get(), "", {});
+    EXPECT_EQ(stored->getKinds(), std::vector<int>{2});
+}
+
 TEST_F(BoxMenuTest, AnArmedItemIsDroppedNearARouteAndRefusedFarFromIt) {
     box->onClickKind(2);
     EXPECT_FALSE(box->isItemSelected()) << "a kind without items does not arm";

@@ -5,6 +5,7 @@
 #include "battle_ui/score_node.h"
 #include "battle_ui/wave_icon.h"
 #include "board/wave_call.h"
+#include "markup/image_manager.h"
 #include "tests/battle_ui/hud_fixture.h"
 #include "units/unit_types.h"
 
@@ -235,6 +236,32 @@ TEST_F(HudTest, ACooldownButtonIsDisabledWhileItRechargesThenEnabled) {
     run(3);
     EXPECT_FALSE(button->isEnabled()) << "a stopped button stays off";
     EXPECT_FALSE(button->isRunning());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, AFullButtonPlaysItsAnimationWhenTheImagesHaveItsFrames) {
+    copyEngineFixtures({"tiny_sheet.plist", "tiny_sheet.png"});
+    ImageManager::shared().load_plist("tiny_sheet.plist", "walk");
+    auto menu = eng::Menu::create();
+    scene->addChild(menu.get());
+    struct Case {
+        const char* animation;
+        bool plays;
+    } cases[] = {{"walk", true}, {"airstike_animation1", false}};
+    for (const Case& c : cases) {
+        auto button = MenuItemCooldown::create("images/gamescene/skill_d.png", "images/gamescene/skill_n.png",
+                                               0.5f, {}, "images/gamescene/skill_c.png");
+        button->setAnimationOnFull(c.animation);
+        menu->addChild(button.get());
+        button->run();
+        run(0.55f);  // full at 0.5 s; two frames of 0.05 s follow
+        EXPECT_EQ(button->getChildByName("full") != nullptr, c.plays) << c.animation;
+        run(1);
+        EXPECT_EQ(button->getChildByName("full"), nullptr) << "the animation removes itself";
+    }
 }
 
 }  // namespace
