@@ -13,10 +13,10 @@
 // application's background reaction, as a phone does, so the player's data is saved.
 // `--level N` (for content authors) skips the splash and plays level N (0-based) in the
 // mode `--mode` names (normal by default), from its loading screen over the first screen.
-// `--seed N` seeds the game's generator with N instead of the clock, and runs the game's
-// clock by the frames (it starts at 0), so two runs with the same seed and frames repeat
-// each other. `--commands FILE` plays the runner's command file in the battle: TIME is in
-// battle seconds from the start of the game; lines that cannot be carried out are printed.
+// `--seed N` seeds the game's generator with N instead of the clock; headless and
+// off-screen runs also move the game's clock by their frames (from 0), so two such runs
+// with the same seed and frames repeat each other. `--commands FILE` plays the runner's command file in the
+// battle: TIME is in battle seconds from the start of the game; lines that cannot be carried out are printed.
 // `--input FILE` feeds the scripted mouse and key events of the file (app/input_script.h)
 // from the run's first frame on.
 #include <cstdio>
@@ -211,7 +211,9 @@ InputScript inputScript;
 
 // The launch, then (with --level) straight to the level's loading screen.
 bool launch(GameApplication& application, const Options& options, bool realTime) {
-    if (options.seeded) runClockByFrames();
+    // A window paces its frames by the clock, so only runs that step fixed frames (headless
+    // or off-screen) can let the frames move the clock.
+    if (options.seeded && !realTime) runClockByFrames();
     if (!application.applicationDidFinishLaunching()) return false;
     if (options.seeded) seedRandom(options.seed);
     if (!inputScript.events().empty()) inputScript.start();
