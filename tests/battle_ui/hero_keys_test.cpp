@@ -42,6 +42,20 @@ TEST_F(HeroIconTest, ThePortraitFollowsTheHealthAndDimsWhileTheHeroIsDead) {
     EXPECT_TRUE(interface().getHeroSkillButtons(h)[0]->isRunning()) << "its skill recharges again";
 }
 
+TEST_F(HeroIconTest, ALayoutMayHideThePortraitWhileTheHeroIsDead) {
+    write("ini/gamescene/heroicon.xml", R"(<icon><paramcollection hideOnDeath="yes"/></icon>)");
+    start();
+    afterFlight();
+    Hero* h = hero();
+    ASSERT_TRUE(h);
+    EXPECT_TRUE(icon().isVisible());
+    h->setCurrentHealth(0);
+    frames(2);
+    EXPECT_FALSE(icon().isVisible());
+    frames(int(5.1f / kDt));
+    EXPECT_TRUE(icon().isVisible());
+}
+
 TEST_F(HeroIconTest, ADeadHerosReturnIsBoughtForTheResurrectionCostInGold) {
     start();
     afterFlight();
