@@ -74,6 +74,7 @@ GameInterface::~GameInterface() {
     for (auto& listener : skillListeners_)
         if (listener) dispatcher.removeListener(listener.get());
     if (heroListener_) dispatcher.removeListener(heroListener_.get());
+    if (keyboard_) dispatcher.removeListener(keyboard_.get());
 }
 
 bool GameInterface::init(GameLayer* layer, GameScene* scene, bool scrollOnly) {

@@ -1,6 +1,7 @@
 // The display on a drawn battle: touch modes, the skill and hero flows, the wave icons.
 #include <gtest/gtest.h>
 
+#include "battle_ui/box_menu.h"
 #include "battle_ui/hero_icon.h"
 #include "battle_ui/score_node.h"
 #include "tests/battle_ui/hud_battle_fixture.h"
@@ -239,6 +240,40 @@ TEST_F(HudBattleTest, TheSpeedButtonsSwapAndSetTheTimeScale) {
     EXPECT_FLOAT_EQ(director().getTimeScale(), 2);
     interface().menuFastModeEnabled(false);
     EXPECT_FLOAT_EQ(director().getTimeScale(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudBattleTest, AnArmedBonusItemLandsWhereTheNextTapOnTheMapIs) {
+    write("ini/bonusitems.xml", R"(<items><mine default="1"/></items>)");
+    write("ini/units/mine.xml", R"(<unit type="unit" unittype="other" unitlayer="earth" health="1"/>)");
+    std::filesystem::create_directories(root / "images/gamescene/boxmenu");
+    eng::test::writePng((root / "images/gamescene/boxmenu").string(), "mine.png", 40, 40);
+    UserData::shared().write("bonusitem1", 1);
+    UserData::shared().write("bonusitemdefaultgetted", false);  // no start grant
+    UserData::shared().write_string("selectedbonusitems", "1,");
+    Config::shared().set("bonusItemsSlotsCount", "3");
+    start();
+    afterFlight();
+    BoxMenu* box = interface().getBoxMenu();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->getKinds(), std::vector<int>{1});
+    box->onClickKind(1);
+    EXPECT_TRUE(interface().isBoxMenuItemSelected());
+    tap({300, 300});  // a tower place, but the item comes first: too far from the road
+    frames(1);
+    EXPECT_EQ(marks("icon_x.png"), 1);
+    EXPECT_EQ(layer().getSelectedTowerPlaces(), nullptr) << "the tap went to the box, not the place";
+    EXPECT_TRUE(box->isItemSelected());
+    const size_t defenders = board().getParty(GameBoard::kPartyDefenders).size();
+    tap({700, 110});
+    frames(1);
+    EXPECT_EQ(board().getParty(GameBoard::kPartyDefenders).size(), defenders + 1) << "the mine on the road";
+    EXPECT_FALSE(box->isItemSelected());
+    EXPECT_EQ(UserData::shared().bonusitem_count(1), 0);
+    EXPECT_FALSE(box->getButton(1)->isEnabled()) << "none left";
 }
 
 }  // namespace
