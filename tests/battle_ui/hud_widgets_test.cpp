@@ -62,6 +62,33 @@ TEST_F(ScoreNodeTest, TheWaveCounterFollowsTheLayoutsFormatOrShowsInfinityInEndl
     EXPECT_FLOAT_EQ(endless->getWavesIcon()->getAnchorPoint().x, 0.25f);
 }
 
+TEST_F(ScoreNodeTest, TheSurvivalScoreCountsOverASecondAndTheOpponentsSideFollowsItsOwnCounters) {
+    auto node = makeNode(
+        R"(<node><paramcollection pathto_gold_opponent="other/gold" pathto_health_opponent="other/health"
+        pathto_survivalscore="score" pathto_survivalscore_opponent="other/score"/><children>
+        <node type="label" name="score" font="" text="0"/>
+        <node type="node" name="other"><children><node type="label" name="gold" font="" text="0"/>
+            <node type="label" name="health" font="" text="0"/><node type="label" name="score" font="" text="0"/></children></node>
+        </children></node>)");
+    counter().setMoney(ScoreCounter::kBattleScore, 200, false);
+    run(0.5f);
+    EXPECT_GT(shown(node->getSurvivalLabel()), 0);
+    EXPECT_LT(shown(node->getSurvivalLabel()), 200);
+    run(0.55f);
+    EXPECT_EQ(node->getSurvivalLabel()->getString(), "200");
+
+    auto* other = node->getChildByName("other");
+    ASSERT_NE(other, nullptr);
+    counter().setMoney(ScoreCounter::kOpponentLives, 7, false);
+    counter().setMoney(ScoreCounter::kOpponentScore, 90, false);
+    counter().setMoney(ScoreCounter::kOpponentGold, 40, false);
+    EXPECT_EQ(dynamic_cast<eng::Label*>(other->getChildByName("health"))->getString(), "7");
+    EXPECT_EQ(dynamic_cast<eng::Label*>(other->getChildByName("score"))->getString(), "90") << "at once";
+    run(0.25f);
+    EXPECT_EQ(dynamic_cast<eng::Label*>(other->getChildByName("gold"))->getString(), "40");
+    EXPECT_EQ(node->getGoldLabel()->getParent(), node.get()) << "the own side keeps its labels";
+}
+
 TEST(ScoreNodeFormat, OnlyTheFirstTwoNumberMarksAreFilledAndNothingElseIsInterpreted) {
     struct Case {
         const char* format;
