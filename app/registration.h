@@ -4,10 +4,14 @@
 // booked here when its class is built.
 #include "board/board_registration.h"
 #include "markup/factory.h"
+#include "meta/laboratory_tower_item.h"
+#include "meta/laboratory_windows.h"
 #include "units/unit_registration.h"
 
 inline void registration() {
     Factory::shared();  // the generic names are booked when the factory is made
     registerUnitTypes();
     registerBoardEvents();
+    Factory::shared().book<LaboratoryTowerItem>(LaboratoryTowerItem::kFactoryName);
+    installLaboratoryWindows();
 }

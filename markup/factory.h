@@ -8,8 +8,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
+#include "engine/node.h"
 #include "engine/ref.h"
 #include "markup/intrusive_ptr.h"
 #include "markup/singlton.h"
@@ -27,6 +29,11 @@ IntrusivePtr<eng::Ref> holdCreated(const P& created) {
 class IObject : public eng::Ref {
 public:
     virtual IntrusivePtr<eng::Ref> build() const = 0;
+    // The object built, when it is a node; null otherwise.
+    virtual IntrusivePtr<eng::Node> buildNode() const {
+        IntrusivePtr<eng::Ref> object = build();
+        return IntrusivePtr<eng::Node>(dynamic_cast<eng::Node*>(object.get()));
+    }
 };
 
 // Builds a T with its own creation function (default construction and initialisation).
@@ -34,6 +41,16 @@ template <class T>
 class Object : public IObject {
 public:
     IntrusivePtr<eng::Ref> build() const override { return detail::holdCreated(T::create()); }
+    // A node kind is known to be one without asking at run time, as the loader asks for
+    // every node it builds.
+    IntrusivePtr<eng::Node> buildNode() const override {
+        if constexpr (std::is_base_of_v<eng::Node, T>) {
+            auto created = T::create();
+            return IntrusivePtr<eng::Node>(created.get());
+        } else {
+            return IObject::buildNode();
+        }
+    }
 };
 
 // Builds a T through a creation function that takes no content (for kinds whose usual

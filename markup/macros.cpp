@@ -9,10 +9,28 @@
 
 namespace macros {
 
+// A macro's text, and whether it holds a '#' (which the one-pass expansion cannot take).
+struct detail::Definition {
+    std::string text;
+    bool hash = false;
+
+    void assign(const std::string& t) {
+        text = t;
+        hash = t.find('#') != std::string::npos;
+    }
+};
+
 namespace {
 
-std::map<std::string, std::string, std::less<>>& table() {
-    static std::map<std::string, std::string, std::less<>> t;
+using detail::Definition;
+
+// Changes whenever a definition goes, so that handles look theirs up again.
+unsigned removals = 1;
+
+using Table = std::map<std::string, Definition, std::less<>>;
+
+Table& table() {
+    static Table t;
     return t;
 }
 
@@ -64,7 +82,7 @@ Expansion expand(std::string_view text, Context& context) {
             continue;
         }
         active.push_back(it->first);
-        Expansion inner = expand(it->second, context);
+        Expansion inner = expand(it->second.text, context);
         active.pop_back();
         if (context.exhausted) break;
         if (result.size() + inner.text.size() > kMaxExpandedLength && exhaust(context, name)) break;
@@ -75,15 +93,62 @@ Expansion expand(std::string_view text, Context& context) {
     return out;
 }
 
+// Where the next "##" begins, from `from` on. Values are short: a plain loop beats a
+// library search that is set up for long texts.
+std::size_t findMark(std::string_view text, std::size_t from) {
+    for (std::size_t i = from; i + 1 < text.size(); ++i)
+        if (text[i] == '#' && text[i + 1] == '#') return i;
+    return std::string_view::npos;
+}
+
+// The expansion of a text whose every replacement is a text without '#', as nearly all
+// are: then no replacement can form a new mark with its neighbours, so rescanning from the
+// beginning finds the next mark right after it and one pass left to right gives the same
+// text. False (with `out` undefined) when a replacement holds a '#', or a limit would be
+// reached; the general expansion then starts over.
+bool expandInOnePass(std::string_view text, std::string& out) {
+    out.clear();
+    int replacements = 0;
+    std::size_t at = 0;
+    while (true) {
+        std::size_t open = findMark(text, at);
+        if (open == std::string_view::npos) break;
+        std::size_t close = findMark(text, open + 2);
+        if (close == std::string_view::npos) break;
+        if (++replacements > kMaxReplacements) return false;
+        std::string_view name = text.substr(open + 2, close - open - 2);
+        auto it = table().find(name);
+        std::string_view replacement = name;
+        if (it == table().end()) {
+            if (name.find('#') != std::string_view::npos) return false;
+        } else {
+            if (it->second.hash) return false;
+            replacement = it->second.text;
+            if (out.size() + (open - at) + (text.size() - open) + replacement.size() > kMaxExpandedLength)
+                return false;
+        }
+        if (open > at) out.append(text.data() + at, open - at);
+        // The text before a mark never ends in '#' (the mark would begin there), so even an
+        // empty replacement joins no '#' with the text after it.
+        out.append(replacement);
+        at = close + 2;
+    }
+    if (at < text.size()) out.append(text.data() + at, text.size() - at);
+    return true;
+}
+
 }  // namespace
 
 void set(const std::string& name, const std::string& text) {
-    table()[name] = text;
+    Table& t = table();
+    auto it = t.find(std::string_view(name));
+    if (it == t.end()) it = t.emplace(name, Definition()).first;
+    it->second.assign(text);
 }
 
 std::string get(std::string_view name) {
     auto it = table().find(name);
-    return it == table().end() ? std::string() : it->second;
+    return it == table().end() ? std::string() : it->second.text;
 }
 
 bool isDefined(std::string_view name) {
@@ -92,17 +157,49 @@ bool isDefined(std::string_view name) {
 
 void erase(std::string_view name) {
     auto it = table().find(name);
-    if (it != table().end()) table().erase(it);
+    if (it == table().end()) return;
+    table().erase(it);
+    ++removals;
 }
 
 void clear() {
     table().clear();
+    ++removals;
+}
+
+Definition* Handle::definition(bool create) const {
+    if (definition_ && generation_ == removals) return definition_;
+    Table& t = table();
+    auto it = t.find(std::string_view(name_));
+    if (it == t.end()) {
+        // A name not defined yet is looked up again next time: a later set may define it.
+        if (!create) return nullptr;
+        it = t.emplace(name_, Definition()).first;
+    }
+    definition_ = &it->second;
+    generation_ = removals;
+    return definition_;
+}
+
+void Handle::set(const std::string& text) const {
+    definition(true)->assign(text);
+}
+
+const std::string* Handle::plainText() const {
+    const Definition* d = definition(false);
+    return d && !d->hash ? &d->text : nullptr;
 }
 
 std::string parse(std::string_view text) {
-    if (text.find("##") == std::string_view::npos) return std::string(text);
+    std::string out;
+    parseInto(text, out);
+    return out;
+}
+
+void parseInto(std::string_view text, std::string& out) {
+    if (expandInOnePass(text, out)) return;
     Context context;
-    return expand(text, context).text;
+    out = expand(text, context).text;
 }
 
 Temporal::Temporal(std::vector<std::pair<std::string, std::string>> list) {

@@ -22,6 +22,36 @@ void clear();
 // replacement; text without "##" comes back unchanged. A macro whose text leads back to
 // itself (directly or through others) is left unexpanded at that point, with a log line.
 std::string parse(std::string_view text);
+// The same expansion written into `out` (its earlier text replaced); a caller expanding
+// value after value into one buffer allocates nothing once the buffer is large enough.
+void parseInto(std::string_view text, std::string& out);
+
+namespace detail {
+struct Definition;
+}
+
+// One macro name whose definition is looked up once and then set or read directly, for a
+// caller that goes through the same names over and over (a cached node file sets the
+// macros of each card and reads them in its template). After an erase or a clear the
+// definition is looked up again.
+class Handle {
+public:
+    explicit Handle(std::string name) : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    // As `macros::set(name(), text)`.
+    void set(const std::string& text) const;
+    // The macro's text when it is defined and holds no '#', so that it is what expanding
+    // "##name##" gives; null otherwise.
+    const std::string* plainText() const;
+
+private:
+    detail::Definition* definition(bool create) const;
+
+    std::string name_;
+    mutable detail::Definition* definition_ = nullptr;
+    mutable unsigned generation_ = 0;
+};
 
 // Sets a list of macros while it lives and erases those names when it goes (earlier values
 // are not restored).

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,26 @@ std::deque<Directory>& directories() {
     static std::deque<Directory> stack;
     return stack;
 }
+
+// Changes when the file cache is dropped or the file service may resolve a name to another
+// file: what was found in the cache for a name stays valid while it stays the same.
+struct FileGeneration {
+    unsigned value = 1;
+    std::string root;
+    std::vector<std::string> searchPaths;
+
+    // Asked at the start of every outermost load: a changed root or search path (a new
+    // language, another content pack) counts as a change.
+    void check() {
+        const auto& files = eng::FileService::instance();
+        if (files.getResourceRoot() == root && files.getSearchPaths() == searchPaths) return;
+        root = files.getResourceRoot();
+        searchPaths = files.getSearchPaths();
+        ++value;
+    }
+};
+
+FileGeneration fileGeneration;
 
 // --- limits
 
@@ -69,6 +90,7 @@ struct LoadScope {
         if (s.scopes++ == 0) {
             s.elements = s.refusals = s.missingTemplates = 0;
             s.nestingLogged = false;
+            fileGeneration.check();
         }
     }
     ~LoadScope() { --state().scopes; }
@@ -157,6 +179,8 @@ public:
 
 // --- files
 
+}  // namespace
+
 struct ParsedFile {
     pugi::xml_document doc;
     bool ok = false;
@@ -165,6 +189,8 @@ struct ParsedFile {
     mutable std::unique_ptr<ElementReadings> readings;
     mutable bool readingsBuilt = false;
 };
+
+namespace {
 
 const ElementReadings* readingsOf(const ParsedFile* file) {
     if (!file || !file->ok) return nullptr;
@@ -182,26 +208,31 @@ const ElementReadings* innermostReadings() {
 }
 
 // Parsed documents by full path. A load holds its document by a reference of its own, so
-// the cache may be dropped while a load is under way.
+// the cache may be dropped while a load is under way. Entries go only all at once.
 std::unordered_map<std::string, std::shared_ptr<const ParsedFile>>& fileCache() {
     static std::unordered_map<std::string, std::shared_ptr<const ParsedFile>> cache;
     return cache;
 }
 
-// The parsed file, read and parsed once per full path; null when it is missing. A
-// malformed file is logged when it is parsed and kept as an empty document.
-std::shared_ptr<const ParsedFile> cachedNodeFile(std::string_view path) {
+// The cache entry of the parsed file, read and parsed once per full path; null when it is
+// missing. A malformed file is logged when it is parsed and kept as an empty document.
+const std::shared_ptr<const ParsedFile>* cacheEntryOf(std::string_view path) {
     auto& files = eng::FileService::instance();
     std::string full = files.fullPathFor(path);
     if (full.empty()) return nullptr;
     auto& cache = fileCache();
     auto it = cache.find(full);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end()) return &it->second;
     std::string text;
     if (!files.readText(full, text)) return nullptr;
     auto parsed = std::make_shared<ParsedFile>();
     parsed->ok = eng::parseXml(parsed->doc, text, path);
-    return cache.emplace(std::move(full), std::move(parsed)).first->second;
+    return &cache.emplace(std::move(full), std::move(parsed)).first->second;
+}
+
+std::shared_ptr<const ParsedFile> cachedNodeFile(std::string_view path) {
+    const std::shared_ptr<const ParsedFile>* entry = cacheEntryOf(path);
+    return entry ? *entry : nullptr;
 }
 
 // --- elements
@@ -212,11 +243,11 @@ void applyMacroses(Element& element) {
     if (element.macrosApplied) return;
     element.macrosApplied = true;
     if (element.definitions) {
-        for (const auto& [name, text] : *element.definitions) macros::set(name, text);
+        for (const auto& [macro, text] : *element.definitions) macro.set(text);
         return;
     }
-    if (!element.macroses) return;
-    ParamCollection definitions(element.macroses.value());
+    if (!element.attributes->macroses) return;
+    ParamCollection definitions(element.attributes->macroses.text);
     for (const auto& [name, text] : definitions) macros::set(name, text);
 }
 
@@ -226,16 +257,17 @@ std::string expanded(pugi::xml_attribute attribute) {
     return holdsMacro(value) ? macros::parse(value) : std::string(value);
 }
 
+std::string expanded(const AttributeText& attribute) {
+    return attribute.macro ? macros::parse(attribute.text) : std::string(attribute.text);
+}
+
 // An attribute's text with its macros expanded: a view of the document's own text when it
 // holds none, as names, types and template paths nearly always do.
 class Expanded {
 public:
-    explicit Expanded(pugi::xml_attribute attribute) {
-        if (!attribute) return;
-        text_ = attribute.value();
-        if (!holdsMacro(text_)) return;
-        storage_ = macros::parse(text_);
-        text_ = storage_;
+    explicit Expanded(const AttributeText& attribute) : text_(attribute.text) {
+        if (!attribute.macro) return;
+        text_ = storage_.emplace(macros::parse(text_));
     }
     Expanded(const Expanded&) = delete;
     Expanded& operator=(const Expanded&) = delete;
@@ -245,16 +277,16 @@ public:
     bool empty() const { return text_.empty(); }
 
 private:
-    std::string storage_;
+    std::optional<std::string> storage_;
     std::string_view text_;
 };
 
 // The template attribute, taken once: whoever takes it applies it. Null when it was taken
 // already or the element names none.
-pugi::xml_attribute takeTemplate(Element& element) {
-    if (element.templateTaken) return pugi::xml_attribute();
+AttributeText takeTemplate(Element& element) {
+    if (element.templateTaken) return AttributeText();
     element.templateTaken = true;
-    return element.templatePath;
+    return element.attributes->templatePath;
 }
 
 void logUnread(pugi::xml_node element) {
@@ -273,35 +305,48 @@ void readMacroElements(pugi::xml_node element) {
 // is not booked or builds no node.
 IntrusivePtr<eng::Node> buildOwnType(const Element& element, std::string_view kind) {
     const ElementReadings::Reading* reading = element.reading;
-    if (!reading || holdsMacro(element.type.value())) return Factory::shared().build<eng::Node>(kind);
+    if (!reading || element.attributes->type.macro) return Factory::shared().build<eng::Node>(kind);
     if (reading->builderGeneration != Factory::generation()) {
         reading->builder = Factory::shared().builder(kind);
         reading->builderGeneration = Factory::generation();
     }
     if (!reading->builder) return nullptr;
-    IntrusivePtr<eng::Ref> object = reading->builder->build();
-    return IntrusivePtr<eng::Node>(dynamic_cast<eng::Node*>(object.get()));
+    return reading->builder->buildNode();
 }
 
 bool applyElement(eng::Node* node, Element& element, int depth);
 IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int depth);
 
-// A template an element names; a missing one is a fault of the content, logged with the
-// element that names it.
-std::shared_ptr<const ParsedFile> templateFile(std::string_view path, pugi::xml_node element) {
-    std::shared_ptr<const ParsedFile> file = cachedNodeFile(path);
-    if (!file) {
-        log_once("template file is missing: [%s] path=[%s]", std::string(path), elementPath(element));
+// The template an element names; a missing one is a fault of the content, logged with the
+// element that names it. An element read with its document keeps where its template was
+// found, so a template named by a thousand cards, or by a unit spawned every second, is
+// looked up once.
+std::shared_ptr<const ParsedFile> templateFile(const Element& element, std::string_view path) {
+    const ElementReadings::Reading* reading = element.reading;
+    // A path with macros may name another file each time; an absolute one is checked each
+    // time, as the file service does.
+    bool keep = reading && !element.attributes->templatePath.macro && !eng::FileService::isAbsolute(path);
+    if (keep && reading->templateFile && reading->templateGeneration == fileGeneration.value)
+        return *reading->templateFile;
+    const std::shared_ptr<const ParsedFile>* entry = cacheEntryOf(path);
+    if (!entry) {
+        log_once("template file is missing: [%s] path=[%s]", std::string(path), elementPath(element.node));
         ++state().missingTemplates;
+        return nullptr;
     }
-    return file;
+    if (keep) {
+        reading->templateFile = entry;
+        reading->templateGeneration = fileGeneration.value;
+    }
+    return *entry;
 }
 
 void applyFile(eng::Node* node, std::string_view path, const ParsedFile* file, int depth) {
     if (!file) return;
     const ElementReadings* readings = readingsOf(file);
     OpenFile open(path, readings);
-    Element element(file->doc.document_element(), readings);
+    pugi::xml_node root = file->doc.document_element();
+    Element element(root, readings, readings ? readings->find(root, readings->root()) : nullptr);
     applyElement(node, element, depth);
 }
 
@@ -309,7 +354,8 @@ IntrusivePtr<eng::Node> buildFromFile(std::string_view path, const ParsedFile* f
                                       int depth) {
     const ElementReadings* readings = readingsOf(file);
     OpenFile open(path, readings);
-    Element element(file ? file->doc.document_element() : pugi::xml_node(), readings);
+    pugi::xml_node root = file ? file->doc.document_element() : pugi::xml_node();
+    Element element(root, readings, readings ? readings->find(root, readings->root()) : nullptr);
     return buildNode(element, type, depth);
 }
 
@@ -318,7 +364,7 @@ IntrusivePtr<eng::Node> buildFromFile(std::string_view path, const ParsedFile* f
 IntrusivePtr<eng::Node> buildFromTemplate(Element& element, std::string_view kind, int depth) {
     Expanded path(takeTemplate(element));
     if (path.empty()) return nullptr;
-    std::shared_ptr<const ParsedFile> file = templateFile(path.view(), element.node);
+    std::shared_ptr<const ParsedFile> file = templateFile(element, path.view());
     if (!file) return nullptr;
     return buildFromFile(path.view(), file.get(), kind, depth + 1);
 }
@@ -328,19 +374,19 @@ IntrusivePtr<eng::Node> buildFromTemplate(Element& element, std::string_view kin
 IntrusivePtr<eng::Node> findOrBuild(eng::Node* parent, Element& element, int depth, SiblingNames& siblings) {
     LoadScope scope;
     applyMacroses(element);
-    Expanded path(element.path);
+    Expanded path(element.attributes->path);
     IntrusivePtr<eng::Node> node;
     if (!path.empty()) {
         siblings.pathFollowed();
         node = getNodeByPath(parent, path.str());
-    } else if (element.name && parent) {
-        Expanded name(element.name);
+    } else if (element.attributes->name && parent) {
+        Expanded name(element.attributes->name);
         if (!name.empty()) node = siblings.find(name.view());
     }
     if (node) return node;  // its template, if any, is applied with the element
     if (loadStopped()) return nullptr;
 
-    Expanded kind(element.type);
+    Expanded kind(element.attributes->type);
     int explained = state().refusals + state().missingTemplates;
     node = buildFromTemplate(element, kind.view(), depth);
     if (!node) node = buildOwnType(element, kind.view());
@@ -356,9 +402,13 @@ template <class Add>
 void loadNodeElements(eng::Node* parent, pugi::xml_node list, int depth, Add add) {
     LoadScope scope;
     SiblingNames siblings(parent);
-    for (pugi::xml_node child = list.child("node"); child; child = child.next_sibling("node")) {
+    const ElementReadings* readings = innermostReadings();
+    for (ListChildren children(list, readings); children; children.next()) {
+        if (!children.isNode()) continue;
         if (loadStopped()) break;
-        Element element(child, innermostReadings());
+        // A child without a current reading is read now: its list is of another document,
+        // or the property table changed since its document was read.
+        Element element(children.node(), readings, children.reading());
         IntrusivePtr<eng::Node> node = findOrBuild(parent, element, depth, siblings);
         if (!node) continue;
         // The node that met the limit itself was left empty: it is not added.
@@ -398,14 +448,14 @@ bool applyElement(eng::Node* node, Element& element, int depth) {
     applyMacroses(element);
     Expanded templatePath(takeTemplate(element));
     if (!templatePath.empty())
-        applyFile(node, templatePath.view(), templateFile(templatePath.view(), element.node).get(),
-                  depth + 1);
+        applyFile(node, templatePath.view(), templateFile(element, templatePath.view()).get(), depth + 1);
 
     NodeExt* ext = nodeExtOf(node);
     if (ext) bookDirectory(ext);
-    for (const PropertyAttribute& property : element) setPropertyOn(node, ext, property);
-    for (pugi::xml_node child = element.node.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
+    setPropertiesOn(node, ext, element.begin(), element.end());
+    if (element.mayHaveChildren)
+        for (pugi::xml_node child = element.node.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_element) readChildElement(node, ext, child, depth);
     if (ext) unbookDirectory(ext);
     return true;
 }
@@ -414,7 +464,7 @@ IntrusivePtr<eng::Node> buildNode(Element& element, std::string_view type, int d
     ElementGuard guard;
     if (element.node && guard.refused(element.node)) return nullptr;
     applyMacroses(element);
-    Expanded own(type.empty() ? element.type : pugi::xml_attribute());
+    Expanded own(type.empty() ? element.attributes->type : AttributeText());
     std::string_view kind = type.empty() ? own.view() : type;
     IntrusivePtr<eng::Node> node = buildFromTemplate(element, kind, depth);
     if (!node) node = type.empty() ? buildOwnType(element, kind) : Factory::shared().build<eng::Node>(kind);
@@ -450,6 +500,7 @@ std::shared_ptr<const pugi::xml_document> sharedNodeFile(const std::string& path
 
 void clearFileCache() {
     fileCache().clear();
+    ++fileGeneration.value;
 }
 
 namespace {
@@ -505,7 +556,7 @@ void load_scrollmenu_items(eng::Node* scrollMenu, pugi::xml_node element, int de
         if (loadStopped()) break;
         Element reading(child, innermostReadings());
         applyMacroses(reading);
-        std::string name = expanded(reading.name);
+        std::string name = expanded(reading.attributes->name);
         IntrusivePtr<eng::Node> item(name.empty() ? nullptr : menu->getItemByName(name));
         if (!item)
             item = menu->pushItem(expanded(child.attribute("imageN")), expanded(child.attribute("imageS")),

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <typeinfo>
 
 #include "markup/param_collection.h"
@@ -17,8 +18,8 @@ bool is(std::string_view key, const char (&word)[N]) {
 }
 
 // Keeps the first attribute of a name, as pugixml's lookup by name would find it.
-void keepFirst(pugi::xml_attribute& slot, pugi::xml_attribute attribute) {
-    if (!slot) slot = attribute;
+void keepFirst(AttributeText& slot, std::string_view value) {
+    if (!slot) slot = AttributeText{value, true, holdsMacro(value)};
 }
 
 // One pass over the element's attributes: the loader's own are kept in `own`, every other
@@ -28,24 +29,33 @@ void readAttributes(pugi::xml_node element, LoaderAttributes& own, Add add) {
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
         std::string_view key = attribute.name();
+        std::string_view value = attribute.value();
         if (is(key, "macroses") && !own.macroses) {
             // Applied before anything else of the element, never as a property.
-            own.macroses = attribute;
+            keepFirst(own.macroses, value);
             continue;
         }
         if (is(key, "template")) {
             // Every "template" is ignored as a property; the first one is applied.
-            keepFirst(own.templatePath, attribute);
+            keepFirst(own.templatePath, value);
             continue;
         }
         if (is(key, "path"))
-            keepFirst(own.path, attribute);
+            keepFirst(own.path, value);
         else if (is(key, "name"))
-            keepFirst(own.name, attribute);
+            keepFirst(own.name, value);
         else if (is(key, "type"))
-            keepFirst(own.type, attribute);
-        add(PropertyAttribute{strToPropertyType(key), key, attribute.value(), TypedValue()});
+            keepFirst(own.type, value);
+        add(PropertyAttribute{strToPropertyType(key), key, value, TypedValue()});
     }
+}
+
+// The name of the one macro the value is made of ("##angle##"), when it is one and its name
+// holds no '#'; empty otherwise.
+std::string_view soleMacro(std::string_view value) {
+    if (value.size() <= 4 || value.substr(0, 2) != "##" || value.substr(value.size() - 2) != "##") return {};
+    std::string_view name = value.substr(2, value.size() - 4);
+    return name.find('#') == std::string_view::npos ? name : std::string_view();
 }
 
 // Every element of the document in document order, without recursion: a document may nest
@@ -76,12 +86,19 @@ ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElemen
         reading.first = uint32_t(properties_.size());
         readAttributes(element, reading.attributes, [&](const PropertyAttribute& p) {
             properties_.push_back(p);
-            if (!holdsMacro(p.value)) properties_.back().typed = readNodeValue(p.number, p.value);
+            TypedValue& typed = properties_.back().typed;
+            typed = readKeptValue(p.number, p.value);
+            std::string_view name = soleMacro(p.value);
+            if (typed.kind == TypedValue::kExpanded && !name.empty())
+                typed.macro = &macros_.emplace_back(std::string(name));
         });
         reading.count = uint32_t(properties_.size()) - reading.first;
-        if (reading.attributes.macroses && !holdsMacro(reading.attributes.macroses.value())) {
-            for (const auto& [name, text] : ParamCollection(reading.attributes.macroses.value()))
-                reading.definitions.emplace_back(name, text);
+        for (pugi::xml_node child = element.first_child(); child && !reading.childElements;
+             child = child.next_sibling())
+            reading.childElements = child.type() == pugi::node_element;
+        if (reading.attributes.macroses && !reading.attributes.macroses.macro) {
+            for (const auto& [name, text] : ParamCollection(reading.attributes.macroses.text))
+                reading.definitions.emplace_back(macros::Handle(name), text);
             reading.definitionsRead = true;
         }
         readings_.push_back(std::move(reading));
@@ -92,7 +109,16 @@ ElementReadings::ElementReadings(const pugi::xml_document& doc, size_t maxElemen
     uint32_t index = 0;
     forEachElement(doc, [&](pugi::xml_node element) {
         const void* key = element.internal_object();
+        readings_[index].node = element;
+        readings_[index].isNode = std::strcmp(element.name(), "node") == 0;
         slots_[slotOf(key)] = {key, index++};
+    });
+    index = 0;
+    forEachElement(doc, [&](pugi::xml_node element) {
+        pugi::xml_node next = element.next_sibling();
+        while (next && next.type() != pugi::node_element) next = next.next_sibling();
+        if (next) readings_[index].nextSibling = slots_[slotOf(next.internal_object())].second;
+        ++index;
     });
 }
 
@@ -111,25 +137,69 @@ const ElementReadings::Reading* ElementReadings::find(pugi::xml_node element) co
     return slot.first ? &readings_[slot.second] : nullptr;
 }
 
-Element::Element(pugi::xml_node element, const ElementReadings* readings) : node(element) {
-    if (const ElementReadings::Reading* reading = readings ? readings->find(element) : nullptr) {
-        this->reading = reading;
-        static_cast<LoaderAttributes&>(*this) = reading->attributes;
-        if (reading->definitionsRead) definitions = &reading->definitions;
-        properties_ = readings->properties() + reading->first;
-        count_ = reading->count;
+ListChildren::ListChildren(pugi::xml_node list, const ElementReadings* readings) {
+    const ElementReadings::Reading* reading = readings ? readings->find(list) : nullptr;
+    if (!reading) {
+        node_ = list.first_child();
         return;
     }
-    readAttributes(element, *this, [&](const PropertyAttribute& property) {
+    readings_ = readings;
+    reading_ = readings->firstChild(reading);
+    if (reading_) node_ = reading_->node;
+}
+
+bool ListChildren::isNode() const {
+    if (reading_) return reading_->isNode;
+    return std::strcmp(node_.name(), "node") == 0;
+}
+
+void ListChildren::next() {
+    if (!readings_) {
+        node_ = node_.next_sibling();
+        return;
+    }
+    reading_ = readings_->nextSibling(reading_);
+    node_ = reading_ ? reading_->node : pugi::xml_node();
+}
+
+Element::Element(pugi::xml_node element, const ElementReadings* readings) : node(element) {
+    if (const ElementReadings::Reading* reading = readings ? readings->find(element) : nullptr)
+        take(*readings, *reading);
+    else
+        read();
+}
+
+Element::Element(pugi::xml_node element, const ElementReadings* readings,
+                 const ElementReadings::Reading* reading)
+    : node(element) {
+    if (readings && reading)
+        take(*readings, *reading);
+    else
+        read();
+}
+
+void Element::take(const ElementReadings& readings, const ElementReadings::Reading& reading) {
+    this->reading = &reading;
+    attributes = &reading.attributes;
+    mayHaveChildren = reading.childElements;
+    if (reading.definitionsRead) definitions = &reading.definitions;
+    properties_ = readings.properties() + reading.first;
+    count_ = reading.count;
+}
+
+void Element::read() {
+    LoaderAttributes* own = new (&own_.value) LoaderAttributes();
+    attributes = own;
+    readAttributes(node, *own, [&](const PropertyAttribute& property) {
         if (count_ < kInline) {
-            inline_[count_++] = property;
+            new (&inline_.items[count_++]) PropertyAttribute(property);
             return;
         }
-        if (count_ == kInline) more_.assign(inline_.begin(), inline_.end());
+        if (count_ == kInline) more_.assign(inline_.items, inline_.items + kInline);
         more_.push_back(property);
         ++count_;
     });
-    properties_ = count_ <= kInline ? inline_.data() : more_.data();
+    properties_ = count_ <= kInline ? inline_.items : more_.data();
 }
 
 NodeExt* nodeExtOf(eng::Node* node) {

@@ -548,6 +548,28 @@ TypedValue readNodeValue(int number, std::string_view text) {
     return v;
 }
 
+TypedValue readKeptValue(int number, std::string_view text) {
+    TypedValue v = TypedValue();
+    if (holdsMacro(text)) {
+        // Known to be a number only once expanded; "" reads as one of the same kind.
+        if (readNodeValue(number, std::string_view()).kind != TypedValue::kNone)
+            v.kind = TypedValue::kExpanded;
+        return v;
+    }
+    switch (number) {
+        case kType:
+        case kPath:
+        case kTemplate:
+            v.kind = TypedValue::kIgnored;
+            return v;
+        case kName:
+            v.kind = TypedValue::kName;
+            return v;
+        default:
+            return readNodeValue(number, text);
+    }
+}
+
 int propertyTableGeneration() {
     return tableChanges;
 }
@@ -616,13 +638,50 @@ bool setPropertyOn(eng::Node* node, NodeExt* ext, int number, std::string_view n
     return false;
 }
 
-bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& property) {
-    // A plain node and a value read when its document was: nothing left to parse.
-    if (!ext && property.typed.kind != TypedValue::kNone) {
-        applyTypedNodeProperty(node, property.number, property.typed);
-        return true;
+namespace {
+
+// Nothing between an expansion and the reading of its number loads or expands again, so one
+// buffer serves every value.
+std::string expansion;
+
+bool applyAttribute(eng::Node* node, NodeExt* ext, const PropertyAttribute& property) {
+    // A plain node and a value read when its document was: nothing or little left to do.
+    if (!ext) {
+        switch (property.typed.kind) {
+            case TypedValue::kNone:
+                break;
+            case TypedValue::kIgnored:
+                return true;
+            case TypedValue::kName:
+                node->setName(std::string(property.value));
+                return true;
+            case TypedValue::kExpanded: {
+                // A value that is one macro is that macro's text, found without a lookup.
+                const std::string* text = property.typed.macro ? property.typed.macro->plainText() : nullptr;
+                if (!text) {
+                    macros::parseInto(property.value, expansion);
+                    text = &expansion;
+                }
+                applyTypedNodeProperty(node, property.number, readNodeValue(property.number, *text));
+                return true;
+            }
+            default:
+                applyTypedNodeProperty(node, property.number, property.typed);
+                return true;
+        }
     }
     return setPropertyOn(node, ext, property.number, property.name, property.value);
+}
+
+}  // namespace
+
+bool setPropertyOn(eng::Node* node, NodeExt* ext, const PropertyAttribute& property) {
+    return applyAttribute(node, ext, property);
+}
+
+void setPropertiesOn(eng::Node* node, NodeExt* ext, const PropertyAttribute* first,
+                     const PropertyAttribute* last) {
+    for (; first != last; ++first) applyAttribute(node, ext, *first);
 }
 
 bool setPropertyOn(eng::Node* node, NodeExt* ext, std::string_view name, const std::string& value) {

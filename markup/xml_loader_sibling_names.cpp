@@ -1,7 +1,5 @@
 #include "markup/xml_loader_sibling_names.h"
 
-#include <functional>
-
 namespace xmlLoader {
 
 eng::Node* SiblingNames::find(std::string_view name) {
@@ -46,7 +44,11 @@ void SiblingNames::build() {
 }
 
 uint64_t SiblingNames::hashOf(std::string_view name) {
-    uint64_t hash = std::hash<std::string_view>()(name);
+    // FNV-1a: names are short, so the simple hash is the quick one.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+    // The slots take the low bits, which the high ones stir.
+    hash ^= hash >> 29;
     return hash ? hash : 1;
 }
 

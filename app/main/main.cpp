@@ -12,13 +12,14 @@
 // ~/.local/share). Leaving the game, or the end of a `--frames` run, first runs the
 // application's background reaction, as a phone does, so the player's data is saved.
 // `--level N` (for content authors) skips the splash and plays level N (0-based) in the
-// mode `--mode` names (normal by default), from its loading screen over the first screen.
-// `--seed N` seeds the game's generator with N instead of the clock; headless and
+// mode `--mode` names (normal by default), from its loading screen over the level map, so
+// that closing the battle returns to the map. The back key on the title screen ends the
+// game. `--seed N` seeds the game's generator with N instead of the clock; headless and
 // off-screen runs also move the game's clock by their frames (from 0), so two such runs
-// with the same seed and frames repeat each other. `--commands FILE` plays the runner's command file in the
-// battle: TIME is in battle seconds from the start of the game; lines that cannot be carried out are printed.
-// `--input FILE` feeds the scripted mouse and key events of the file (app/input_script.h)
-// from the run's first frame on.
+// with the same seed and frames repeat each other. `--commands FILE` plays the runner's
+// command file in the battle: TIME is in battle seconds from the start of the game; lines
+// that cannot be carried out are printed. `--input FILE` feeds the scripted mouse and key
+// events of the file (app/input_script.h) from the run's first frame on.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,8 +31,6 @@
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/input_script.h"
-#include "app/load_level_scene.h"
-#include "app/scrolling_panel.h"
 #include "board/game_mode.h"
 #include "board/strict_numbers.h"
 #include "engine/clock.h"
@@ -42,6 +41,7 @@
 #include "engine/texture.h"
 #include "markup/debug_ids.h"
 #include "markup/random.h"
+#include "meta/main_gs.h"
 
 #ifdef REDOUBT_WITH_SDL
 #include <SDL.h>
@@ -219,10 +219,7 @@ bool launch(GameApplication& application, const Options& options, bool realTime)
     if (!inputScript.events().empty()) inputScript.start();
     if (!realTime) waitForLoadsEveryFrame();
     if (options.level >= 0) {
-        auto& director = eng::Director::instance();
-        if (auto first = mainMenuScene()) director.replaceScene(first);
-        if (auto loading = LoadLevelScene::create(options.level, options.mode, false))
-            director.pushScene(loading);
+        if (!openLevelOverMap(options.level, options.mode)) return false;
     }
     return true;
 }
@@ -260,7 +257,6 @@ int main(int argc, char** argv) {
     // A desktop has no host to pass the device identifier: it comes from --device-id or
     // $REDOUBT_DEVICE_ID, never from a constant.
     setDeviceID(desktopDeviceID(argc, argv));
-    setShowcaseSetUp(attachScrollingPanel);
 
 #ifdef REDOUBT_WITH_SDL
     std::vector<const char*> args;
@@ -282,6 +278,12 @@ int main(int argc, char** argv) {
             SDL_SetWindowTitle(window, title.c_str());
             if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
+    });
+    // The title's back key closes the window, as closing it by hand does.
+    MainGS::setQuitHandler([] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
     });
     std::unique_ptr<GameApplication> application;
     int status = eng::runDesktop(desktop, [&application, &options, &desktop] {

@@ -94,13 +94,19 @@ size_t screenNodes(eng::Node* screen) {
     return screen ? screen->getChildrenCount() * kNodesPerCard : 0;
 }
 
+// One warm load, kept out of line so that an instruction profile counts exactly one call
+// per iteration (the first, cold load goes around it).
+[[gnu::noinline]] IntrusivePtr<eng::Node> loadScreenWarm() {
+    return xmlLoader::load_node("screen.xml");
+}
+
 // The loader as the game uses it: the files are read and parsed by the first load, later
 // loads reuse them.
 void BM_LoadScreenWithTemplates(benchmark::State& state) {
     useScreen(int(state.range(0)));
     size_t nodes = screenNodes(xmlLoader::load_node("screen.xml").get());
     for (auto _ : state) {
-        IntrusivePtr<eng::Node> screen = xmlLoader::load_node("screen.xml");
+        IntrusivePtr<eng::Node> screen = loadScreenWarm();
         nodes = screenNodes(screen.get());
         benchmark::DoNotOptimize(screen.get());
     }

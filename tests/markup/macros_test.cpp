@@ -83,3 +83,74 @@ TEST_F(MacroCycles, GrowingMacrosStopAtAMegabyte) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replacements that bring a '#' of their own, or that are empty, next to marks and single
+// '#' of the text: the expansion must read as if it rescanned from the beginning after
+// every replacement, whichever way it is done.
+class MacroMarksNextToHashes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::pair<const char*, const char*> definitions[] = {
+            {"a", "alpha"}, {"b", "beta"}, {"empty", ""}, {"hash", "#"}, {"half", "x#"}, {"lo", "##lo"},
+        };
+        for (const auto& [name, text] : definitions) macros::set(name, text);
+    }
+    void TearDown() override { eng::resetProcessState(); }
+};
+
+TEST_F(MacroMarksNextToHashes, ReadAsIfRescannedAfterEveryReplacement) {
+    const Case cases[] = {
+        {"x##empty##y", "xy"},
+        {"##empty####a##", "alpha"},
+        {"#a##empty##b#", "#ab#"},
+        {"##hash##hash##", "#hash##"},
+        {"##hash####a##", "#a"},
+        {"##half##a##b##", "x#abeta"},
+        {"a##a#b##c", "aa#bc"},
+        {"##a#####b##", "alpha#b"},
+        {"###a##", "#a"},
+        {"##a###", "alpha#"},
+        {"#####empty####a##", "#emptya##"},
+        {"##lo##g##b##", "logb##"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(macros::parse(c.text), c.expected) << c.text;
+}
+
+TEST_F(MacroMarksNextToHashes, ExpandingIntoABufferReplacesWhatItHeld) {
+    std::string buffer = "left over from an earlier value";
+    const Case cases[] = {
+        {"##a##-##b##", "alpha-beta"}, {"plain", "plain"}, {"##hash####a##", "#a"}, {"", ""}};
+    for (const auto& c : cases) {
+        macros::parseInto(c.text, buffer);
+        EXPECT_EQ(buffer, c.expected) << c.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MacroMarksNextToHashes, AHandleFollowsItsMacroThroughErasesAndClears) {
+    macros::Handle level("level");
+    EXPECT_EQ(level.plainText(), nullptr);
+    macros::set("level", "3");
+    ASSERT_NE(level.plainText(), nullptr);
+    EXPECT_EQ(*level.plainText(), "3");
+    level.set("4");
+    EXPECT_EQ(macros::get("level"), "4");
+    macros::erase("level");
+    EXPECT_EQ(level.plainText(), nullptr);
+    level.set("5");
+    EXPECT_EQ(macros::parse("##level##"), "5");
+    macros::clear();
+    EXPECT_FALSE(macros::isDefined("level"));
+    EXPECT_EQ(level.plainText(), nullptr);
+    // A text with a '#' is not what "##level##" expands to in every case.
+    level.set("a#b");
+    EXPECT_EQ(level.plainText(), nullptr);
+    EXPECT_EQ(macros::get("level"), "a#b");
+}
+
+}  // namespace

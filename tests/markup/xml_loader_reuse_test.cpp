@@ -1,4 +1,5 @@
 // Parsed files serve every load, and named elements find their nodes among many siblings.
+#include "engine/sprite.h"
 #include "tests/markup/xml_loader_fixture.h"
 
 namespace {
@@ -157,3 +158,94 @@ TEST_F(LoaderTest, ValuesReadWithTheDocumentServeEveryLoadAlike) {
         EXPECT_EQ(one->getOpacity(), 0) << load;
     }
 }
+
+namespace {
+
+// A template is found where the file service finds it at the time of each load: another
+// search path (a language, a content pack) gives another file to the same screen.
+TEST_F(LoaderTest, TemplatesFollowTheSearchPathsFromLoadToLoad) {
+    write("screen.xml", R"(<s type="layer"><children>
+        <node template="tpl/card.xml" name="first"/><node template="tpl/card.xml" name="second"/>
+    </children></s>)");
+    write("small/tpl/card.xml", R"(<t type="node" size="20x10"/>)");
+    write("large/tpl/card.xml", R"(<t type="sprite" size="40x30"/>)");
+    auto& files = eng::FileService::instance();
+    const struct {
+        const char* folder;
+        eng::Size size;
+        bool sprite;
+    } cases[] = {{"small", eng::Size(20, 10), false},
+                 {"large", eng::Size(40, 30), true},
+                 {"small", eng::Size(20, 10), false}};
+    for (const auto& c : cases) {
+        files.setSearchPaths({c.folder, ""});
+        auto screen = xmlLoader::load_node("screen.xml");
+        ASSERT_TRUE(screen);
+        ASSERT_EQ(screen->getChildrenCount(), 2u) << c.folder;
+        for (const auto& card : screen->getChildren()) {
+            EXPECT_EQ(card->getContentSize(), c.size) << c.folder << " " << card->getName();
+            EXPECT_EQ(dynamic_cast<eng::Sprite*>(card.get()) != nullptr, c.sprite) << c.folder;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A value made of one macro reads as the text path reads its expansion, whatever the macro
+// holds and however the table changed between loads.
+TEST_F(LoaderTest, AValueOfOneMacroReadsAsItsExpansionFromLoadToLoad) {
+    write("card.xml", R"(<n type="node" tag="##t##" pos="##p##"><children>
+        <node type="node" name="one" rotation="##t##"/></children></n>)");
+    const struct {
+        const char* t;  // null: not defined
+        const char* p;
+    } cases[] = {{"7", "3x4"}, {nullptr, nullptr}, {"##u##", "1x##u##"}, {"1#2", "#5x6"}, {"12", "8x9"}};
+    for (const auto& c : cases) {
+        macros::clear();
+        macros::set("u", "9");
+        if (c.t) macros::set("t", c.t);
+        if (c.p) macros::set("p", c.p);
+        auto node = xmlLoader::load_node("card.xml");
+        ASSERT_TRUE(node);
+        auto expected = eng::Node::create();
+        xmlLoader::setProperty(expected.get(), "tag", macros::parse("##t##"));
+        xmlLoader::setProperty(expected.get(), "pos", macros::parse("##p##"));
+        xmlLoader::setProperty(expected.get(), "rotation", macros::parse("##t##"));
+        EXPECT_EQ(node->getTag(), expected->getTag()) << (c.t ? c.t : "undefined");
+        EXPECT_EQ(node->getPosition(), expected->getPosition()) << (c.p ? c.p : "undefined");
+        ASSERT_TRUE(node->getChildByName("one"));
+        EXPECT_FLOAT_EQ(node->getChildByName("one")->getRotation(), expected->getRotation());
+    }
+    // The last case's values, as a check that the comparison reads something.
+    EXPECT_EQ(xmlLoader::load_node("card.xml")->getTag(), 12);
+}
+
+}  // namespace
+
+namespace {
+
+// A list walked through its document's readings gives the nodes a list of another document
+// gives: "node" children only, in order, whatever else the list holds.
+TEST_F(LoaderTest, AListOfACachedFileLoadsAsTheSameListOfAnyDocument) {
+    const std::string text = R"(<s type="layer"><children>
+        text <node type="node" name="a"/><other name="skipped"/>
+        <node type="node" name="b"><children><node type="node" name="b1"/>tail</children></node>
+        <![CDATA[ data ]]><node type="sprite" name="c"/><node name="a" tag="5"/>
+    </children></s>)";
+    write("mixed.xml", text);
+    auto cached = xmlLoader::load_node("mixed.xml");
+    ASSERT_TRUE(cached);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    auto other = eng::Layer::create();
+    xmlLoader::load(other.get(), doc.document_element());
+    for (eng::Node* screen : {cached.get(), static_cast<eng::Node*>(other.get())}) {
+        EXPECT_EQ(childNames(screen), (std::vector<std::string>{"a", "b", "c"}));
+        EXPECT_EQ(childNames(screen->getChildByName("b")), std::vector<std::string>{"b1"});
+        EXPECT_EQ(screen->getChildByName("a")->getTag(), 5);
+    }
+}
+
+}  // namespace

@@ -141,7 +141,9 @@ TEST_F(SpecialUnitsTest, AnAirStrikeDropsItsBombsAndLeaves) {
             std::size_t before = board.sectorAt.size();
             step(0.25f);
             if (board.sectorAt.size() > before) explodedAt.push_back(frame);
-            if (frame == 6) EXPECT_EQ(strike->getParent() == nullptr, std::string(c.place).empty());
+            if (frame == 6) {
+                EXPECT_EQ(strike->getParent() == nullptr, std::string(c.place).empty());
+            }
         }
         EXPECT_EQ(strike->getParent(), nullptr);
         ASSERT_EQ(board.sectorAt.size(), std::size_t(c.bombs));

@@ -1,5 +1,6 @@
 // Screens' pictures: buttons, panels, icons, bars, the battle interface folder, the level
 // map's marks, the laboratory, shop and hero-room pictures, the logo and the loading mark.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/art.h"
@@ -395,10 +396,15 @@ void makeScreenPictures(Pack& pack) {
         card.blit(towerImage(k, 3, 0, 112, 128), 14, 20);
         pack.png("images/laboratory/icon_" + name + ".png", card,
                  "laboratory card picture: " + name + " tower");
-        for (int l = 1; l <= 3; l++)
-            pack.png("images/laboratory/icons/" + name + std::to_string(l) + ".png",
-                     towerImage(k, l, 0, 112, 128),
+        // Towers are drawn in three looks; the research levels past the third keep the third
+        // look and carry one gold mark per level beyond it.
+        for (int l = 1; l <= 5; l++) {
+            Image picture = towerImage(k, std::min(l, 3), 0, 112, 128);
+            Painter p(picture);
+            for (int m = 0; m < l - 3; m++) p.part(circle({96.f - 18 * m, 14}, 7), gold, 2, true);
+            pack.png("images/laboratory/icons/" + name + std::to_string(l) + ".png", picture,
                      "laboratory level picture: " + name + " tower, level " + std::to_string(l));
+        }
     }
 
     // Hero room: the hero's portrait and five skill icons (normal and unavailable).
