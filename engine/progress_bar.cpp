@@ -72,9 +72,14 @@ void progressTriangles(ProgressType type, float percentage, Vec2 midpoint, Vec2 
     size_t count = 0;
     border[count++] = {0.0f, borderHit(m, 0)};
     Vec2 corners[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
-    for (Vec2 c : corners)
-        if (float ca = angleOf(c); ca > 0 && ca < sweep) border[count++] = {ca, c};
-    std::sort(border + 1, border + count, [](const auto& x, const auto& y) { return x.first < y.first; });
+    // The corners go in by angle as they come (four at most, so an insertion does).
+    for (Vec2 c : corners) {
+        float ca = angleOf(c);
+        if (ca <= 0 || ca >= sweep) continue;
+        size_t at = count++;
+        for (; at > 1 && border[at - 1].first > ca; --at) border[at] = border[at - 1];
+        border[at] = {ca, c};
+    }
     border[count++] = {sweep, borderHit(m, ccw ? kTwoPi - sweep : sweep)};
     for (size_t i = 0; i + 1 < count; ++i) out.insert(out.end(), {m, border[i].second, border[i + 1].second});
 }
