@@ -1,47 +1,29 @@
 #include "app/first_screen.h"
 
-#include "engine/file_service.h"
-#include "engine/platform.h"
-#include "engine/service.h"
-#include "markup/image_manager.h"
+#include "app/load_level_scene.h"
+#include "engine/director.h"
 #include "markup/smart_scene.h"
-#include "markup/xml_loader.h"
 #include "meta/main_gs.h"
-
-namespace {
-
-ScreenSetUp& showcaseSetUp() {
-    static ScreenSetUp setUp;
-    return setUp;
-}
-
-// Installed by the program at launch; a reset process has none.
-const eng::ProcessStateReset resetShowcaseSetUp([] { showcaseSetUp() = nullptr; });
-
-// The showcase's tower cards take their frames from the tower sheets under their own names.
-IntrusivePtr<eng::Scene> showcaseScene() {
-    for (const char* sheet : {"gun", "tesla", "ice"})
-        ImageManager::shared().load_plist(std::string("images/towers/") + sheet + ".plist", sheet);
-    IntrusivePtr<eng::Node> node = xmlLoader::load_node(kShowcaseFile);
-    auto* layer = dynamic_cast<eng::Layer*>(node.get());
-    if (!layer) {
-        eng::log(std::string("The showcase screen \"") + kShowcaseFile + "\" is not a layer");
-        return nullptr;
-    }
-    if (showcaseSetUp()) showcaseSetUp()(layer);
-    IntrusivePtr<SmartScene> scene = SmartScene::create(layer);
-    if (scene) scene->setName("TitleScene");
-    return scene;
-}
-
-}  // namespace
+#include "meta/map_layer.h"
 
 IntrusivePtr<eng::Scene> mainMenuScene() {
-    if (eng::FileService::instance().exists(kShowcaseFile))
-        if (auto scene = showcaseScene()) return scene;
     return MainGS::scene();
 }
 
-void setShowcaseSetUp(ScreenSetUp setUp) {
-    showcaseSetUp() = std::move(setUp);
+void installMetaSeams() {
+    MapLayer::setLevelLauncher([](int level, GameMode mode) {
+        if (auto loading = LoadLevelScene::create(level, mode, false))
+            eng::Director::instance().pushScene(loading);
+    });
+}
+
+bool openLevelOverMap(int level, GameMode mode) {
+    IntrusivePtr<eng::Scene> menu = mainMenuScene();
+    IntrusivePtr<SmartScene> map = MapLayer::scene();
+    if (!menu || !map) return false;
+    auto& director = eng::Director::instance();
+    director.replaceScene(menu);
+    director.pushScene(map);
+    if (auto loading = LoadLevelScene::create(level, mode, false)) director.pushScene(loading);
+    return true;
 }

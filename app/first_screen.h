@@ -1,17 +1,16 @@
 #pragma once
-// The scene the launch and the splash lead to: the main menu. Until the menu is built, the
-// demo's showcase screen stands in for it when the content has one.
-#include <functional>
-
+// The scene the launch and the splash lead to: the main menu, the root of the scene stack
+// for the whole run. The level map is pushed over it and every battle over the map.
+#include "board/game_mode.h"
 #include "engine/scene.h"
 #include "markup/intrusive_ptr.h"
 
-inline constexpr const char* kShowcaseFile = "ini/showcase/showcase.xml";
-
 IntrusivePtr<eng::Scene> mainMenuScene();
 
-// What the showcase needs beyond its node file (its scrolling panel's slider and map), set
-// up by the executable that ships that code; called with the screen's layer once it is
-// loaded.
-using ScreenSetUp = std::function<void(eng::Node* screen)>;
-void setShowcaseSetUp(ScreenSetUp setUp);
+// Starts levels from the map through the loading scene; called once at launch.
+void installMetaSeams();
+
+// Content authors' shortcut: the menu, the map over it and the loading screen of the level
+// over the map, so that closing the battle returns to the map. False when the menu or the
+// map cannot be built (nothing is pushed then).
+bool openLevelOverMap(int level, GameMode mode);

@@ -107,6 +107,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     loadXmlValues();
     registration();
     installBoardSeams();
+    installMetaSeams();
     linkPlugins();
 
     MetricaEvents::instance().initialize();

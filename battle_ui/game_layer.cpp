@@ -344,6 +344,7 @@ void GameLayer::startGame() {
 }
 
 void GameLayer::update(float dt) {
+    battleTime_ += dt;
     if (board_) board_->update(dt);
     if (interface_) interface_->updateTouchListeners();
     if (loot_) loot_->update(dt);
@@ -451,6 +452,19 @@ void GameLayer::startWaveAfter(const WaveInfo& wave, float delay) {
     scheduleOnce(
         "GameLayer::startWaveAfter" + intToStr(int(wave.index)), [this](float) { startWave(nullptr, 0, 0); },
         delay);
+}
+
+bool GameLayer::callWave() {
+    if (pendingCalls_.empty()) return false;
+    PendingCall call = pendingCalls_.front();
+    pendingCalls_.erase(pendingCalls_.begin());
+    startWaveFrom(&call.position, 0, call.total);
+    return true;
+}
+
+const std::vector<std::string>& GameLayer::getExcludedTowers() const {
+    static const std::vector<std::string> kNone;
+    return menuCreateTower_ ? menuCreateTower_->getExcludedTowers() : kNone;
 }
 
 void GameLayer::onWaveFinished() {

@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include "board/auto_player.h"
 #include "board/board_layer.h"
 #include "board/finish_level_params.h"
 #include "board/game_board.h"
@@ -33,7 +34,7 @@ class MenuDig;
 class MenuTower;
 class Unit;
 
-class GameLayer : public LayerExt, public LayerBlur, public BoardLayer {
+class GameLayer : public LayerExt, public LayerBlur, public BoardLayer, public AutoPlayerField {
 public:
     // The background lies beneath everything on the map.
     static constexpr int kBackgroundZOrder = -99999;
@@ -61,7 +62,7 @@ public:
     MenuDig* getMenuDig() const { return menuDig_.get(); }
 
     // --- tower places
-    const std::vector<IntrusivePtr<TowerPlace>>& getTowerPlaces() const { return places_; }
+    const std::vector<IntrusivePtr<TowerPlace>>& getTowerPlaces() const override { return places_; }
     TowerPlace* getTowerPlace(int index) const;
     TowerPlace* getTowerPlace(const std::string& name) const;
     // The nearest place answering a click at the map point (the earlier on a tie); -1
@@ -111,6 +112,8 @@ public:
     // --- the frame
     void update(float dt) override;
     bool isStepScheduled() const { return stepScheduled_; }
+    // Game seconds the battle has run since `startGame` (fast mode counts faster).
+    double getBattleTime() const { return battleTime_; }
     // What the result window shows: 0 defeat, 1 victory, 2 a survival game; the gold it
     // pays (survival: the one-star award for every wave survived), the tickets and the
     // price of playing again.
@@ -168,6 +171,14 @@ public:
                            const std::vector<std::string>& texts, float delay) override;
     NodeExt* getEventRunner() override { return this; }
 
+    // --- AutoPlayerField: what a command file or the automatic player acts on
+    void selectTowerPlace(TowerPlace* place) override { setSelectedTowerPlaces(place); }
+    // Waves wait for no countdown here; an announced one starts on the next frame.
+    const WaveIconClock* getWaitingWave() const override { return nullptr; }
+    // Starts an announced wave now; false when none waits.
+    bool callWave() override;
+    const std::vector<std::string>& getExcludedTowers() const override;
+
     // --- LayerBlur
     bool isBlurActive() override;
     void visitContent(eng::Renderer& renderer, const eng::AffineTransform& transform,
@@ -216,5 +227,6 @@ private:
     bool fastMode_ = false;
     bool waveStarted_ = false;
     bool stepScheduled_ = false;
+    double battleTime_ = 0;
     int levelIndex_ = 0;
 };

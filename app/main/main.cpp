@@ -2,7 +2,7 @@
 //
 //   redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]
 //           [--screenshot FILE] [--size WxH] [--fullscreen] [--level N] [--device-id ID]
-//           [--input FILE]
+//           [--mode normal|hard|survival] [--seed N] [--commands FILE] [--input FILE]
 //
 // Runs the launch on a content folder (the demo pack by default): the splash, then the
 // first screen. With a display it opens a window; `--headless` runs the frames without one
@@ -11,9 +11,15 @@
 // `--write DIR` (by default the user's data folder, "redoubt" in $XDG_DATA_HOME or
 // ~/.local/share). Leaving the game, or the end of a `--frames` run, first runs the
 // application's background reaction, as a phone does, so the player's data is saved.
-// `--level N` (for content authors) skips the splash and opens the loading screen of level
-// N over the first screen. `--input FILE` feeds the scripted mouse and key events of the
-// file (app/input_script.h) from the run's first frame on.
+// `--level N` (for content authors) skips the splash and plays level N (0-based) in the
+// mode `--mode` names (normal by default), from its loading screen over the level map, so
+// that closing the battle returns to the map. The back key on the title screen ends the
+// game. `--seed N` seeds the game's generator with N instead of the clock, and runs the
+// game's clock by the frames (it starts at 0), so two runs with the same seed and frames
+// repeat each other. `--commands FILE` plays the runner's command file in the battle: TIME
+// is in battle seconds from the start of the game; lines that cannot be carried out are
+// printed. `--input FILE` feeds the scripted mouse and key events of the file
+// (app/input_script.h) from the run's first frame on.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,17 +27,21 @@
 #include <string>
 #include <vector>
 
+#include "app/battle_script.h"
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/input_script.h"
-#include "app/load_level_scene.h"
-#include "app/scrolling_panel.h"
+#include "board/game_mode.h"
+#include "board/strict_numbers.h"
+#include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "markup/debug_ids.h"
+#include "markup/random.h"
+#include "meta/main_gs.h"
 
 #ifdef REDOUBT_WITH_SDL
 #include <SDL.h>
@@ -44,7 +54,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]\n"
     "               [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]\n"
-    "               [--device-id ID] [--input FILE]\n";
+    "               [--device-id ID] [--mode normal|hard|survival] [--seed N]\n"
+    "               [--commands FILE] [--input FILE]\n";
 constexpr int kHeadlessFrames = 600;
 
 struct Options {
@@ -53,6 +64,10 @@ struct Options {
     std::string language;
     bool headless = false;
     int level = -1;
+    GameMode mode = kGameModeNormal;
+    bool seeded = false;
+    uint64_t seed = 0;
+    std::string commands;
     std::string input;
     // What the desktop backend reads: frames, screenshot, size, full screen.
     std::vector<std::string> desktop{"redoubt"};
@@ -65,9 +80,27 @@ Options parseOptions(int argc, char** argv) {
         std::string arg = argv[i];
         bool hasValue = i + 1 < argc;
         if ((arg == "--data" || arg == "--write" || arg == "--lang" || arg == "--level" ||
-             arg == "--device-id" || arg == "--input") &&
+             arg == "--device-id" || arg == "--mode" || arg == "--seed" || arg == "--commands" ||
+             arg == "--input") &&
             !hasValue) {
             o.ok = false;
+        } else if (arg == "--mode") {
+            std::string mode = argv[++i];
+            if (mode == "normal")
+                o.mode = kGameModeNormal;
+            else if (mode == "hard")
+                o.mode = kGameModeHard;
+            else if (mode == "survival")
+                o.mode = kGameModeSurvival;
+            else
+                o.ok = false;
+        } else if (arg == "--seed") {
+            auto seed = readStrictUnsigned(argv[++i]);
+            if (!seed) o.ok = false;
+            o.seeded = true;
+            o.seed = seed.value_or(0);
+        } else if (arg == "--commands") {
+            o.commands = argv[++i];
         } else if (arg == "--device-id") {
             ++i;  // read by desktopDeviceID below
         } else if (arg == "--level") {
@@ -163,26 +196,36 @@ void waitForLoadsEveryFrame() {
     });
 }
 
+// A seeded run keeps its own time: the clock moves by the frames, from 0.
+void runClockByFrames() {
+    auto clock = std::make_unique<eng::ManualClock>();
+    eng::ManualClock* frames = clock.get();
+    eng::setClock(std::move(clock));
+    static const int target = 0;
+    eng::Director::instance().scheduler().schedule(&target, "redoubt::clock",
+                                                   [frames](float dt) { frames->advance(dt); });
+}
+
 // The scripted input of --input; empty when none.
 InputScript inputScript;
 
 // The launch, then (with --level) straight to the level's loading screen.
-bool launch(GameApplication& application, int level, bool realTime) {
+bool launch(GameApplication& application, const Options& options, bool realTime) {
+    if (options.seeded) runClockByFrames();
     if (!application.applicationDidFinishLaunching()) return false;
+    if (options.seeded) seedRandom(options.seed);
     if (!inputScript.events().empty()) inputScript.start();
     if (!realTime) waitForLoadsEveryFrame();
-    if (level >= 0) {
-        auto& director = eng::Director::instance();
-        if (auto first = mainMenuScene()) director.replaceScene(first);
-        if (auto loading = LoadLevelScene::create(level, kGameModeNormal, false)) director.pushScene(loading);
+    if (options.level >= 0) {
+        if (!openLevelOverMap(options.level, options.mode)) return false;
     }
     return true;
 }
 
-int runHeadless(int frames, int level) {
+int runHeadless(int frames, const Options& options) {
     auto& director = eng::Director::instance();
     GameApplication application;
-    if (!launch(application, level, false)) return 1;
+    if (!launch(application, options, false)) return 1;
     for (int i = 0; i < frames; ++i) director.step(float(director.getFrameInterval()));
     leaveGame();
     reportEnd();
@@ -198,11 +241,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!prepareFolders(options)) return 1;
+    std::unique_ptr<BattleScript> script;
+    if (!options.commands.empty()) {
+        std::string error;
+        script = BattleScript::load(options.commands, error);
+        if (!script) {
+            std::fprintf(stderr, "redoubt: %s\n", error.c_str());
+            return 2;
+        }
+        script->install();
+    }
     if (!options.input.empty() && !inputScript.load(options.input)) return 1;
     // A desktop has no host to pass the device identifier: it comes from --device-id or
     // $REDOUBT_DEVICE_ID, never from a constant.
     setDeviceID(desktopDeviceID(argc, argv));
-    setShowcaseSetUp(attachScrollingPanel);
 
 #ifdef REDOUBT_WITH_SDL
     std::vector<const char*> args;
@@ -216,7 +268,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.headless && desktop.screenshot.empty())
-        return runHeadless(desktop.frames > 0 ? desktop.frames : kHeadlessFrames, options.level);
+        return runHeadless(desktop.frames > 0 ? desktop.frames : kHeadlessFrames, options);
 
     // The window is open before the launch; the launch names it and sets its mode.
     setWindowOpener([](const std::string& title, eng::Size, bool fullscreen) {
@@ -225,10 +277,16 @@ int main(int argc, char** argv) {
             if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     });
+    // The title's back key closes the window, as closing it by hand does.
+    MainGS::setQuitHandler([] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
     std::unique_ptr<GameApplication> application;
     int status = eng::runDesktop(desktop, [&application, &options, &desktop] {
         application = std::make_unique<GameApplication>();
-        return launch(*application, options.level, desktop.screenshot.empty());
+        return launch(*application, options, desktop.screenshot.empty());
     });
     setWindowOpener(nullptr);
     if (application) {
@@ -247,6 +305,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    return runHeadless(frames > 0 ? frames : kHeadlessFrames, options.level);
+    return runHeadless(frames > 0 ? frames : kHeadlessFrames, options);
 #endif
 }

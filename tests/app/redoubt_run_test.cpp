@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -72,6 +75,9 @@ TEST_F(RedoubtRun, ALevelLoadsBehindItsLoadingScreenThenTheBattleRuns) {
 TEST_F(RedoubtRun, RefusesWhatItCannotUse) {
     EXPECT_EQ(redoubt("--headless --frames").status, 2);
     EXPECT_EQ(redoubt("--level x").status, 2);
+    EXPECT_EQ(redoubt("--level 0 --mode easy").status, 2);
+    EXPECT_EQ(redoubt("--level 0 --seed -1").status, 2);
+    EXPECT_EQ(redoubt("--level 0 --commands " + (folder_ / "none.txt").string()).status, 2);
     EXPECT_EQ(redoubt("--data " + (folder_ / "nothing").string() + " --headless --frames 1").status, 1);
 }
 
@@ -120,6 +126,91 @@ TEST_F(RedoubtRun, AnOffScreenShotOfTheFirstScreenIsNotBlank) {
     stbi_image_free(pixels);
     EXPECT_GT(colours.size(), 200u);
     EXPECT_LT(dark, total / 4);
+}
+
+// The pixel at a point of the map (y up, as the level files count) in a 1366 x 768 shot.
+struct Shot {
+    explicit Shot(const fs::path& path) {
+        pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+    }
+    ~Shot() { stbi_image_free(pixels); }
+    const stbi_uc* at(int x, int y) const {
+        return pixels + (size_t(height - 1 - y) * size_t(width) + size_t(x)) * 4;
+    }
+    bool grey(int x, int y) const {
+        const stbi_uc* p = at(x, y);
+        return std::abs(p[0] - p[1]) < 24 && std::abs(p[1] - p[2]) < 24 && p[0] > 90;
+    }
+    stbi_uc* pixels = nullptr;
+    int width = 0, height = 0, channels = 0;
+};
+
+std::string fileBytes(const fs::path& path) {
+    std::string bytes;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), in)) > 0;) bytes.append(buffer, n);
+        std::fclose(in);
+    }
+    return bytes;
+}
+
+// Level 0 plays its command file: the first shot is the map as the battle appears, with its
+// places; the second has the towers built and creeps under their fire on the road. Runs of
+// the same seed and frames draw the same pictures.
+TEST_F(RedoubtRun, ACommandFileBuildsTowersAndSeededShotsOfTheBattleRepeat) {
+    const std::string commands = std::string(REDOUBT_SOURCE_DIR) + "/content/commands/level0_build.txt";
+    auto shoot = [&](int frames, const std::string& name) {
+        fs::remove_all(folder_ / "write");
+        fs::create_directories(folder_ / "write");
+        fs::path shot = folder_ / name;
+        RunResult run = redoubt("--level 0 --seed 1 --commands " + commands + " --frames " +
+                                std::to_string(frames) + " --screenshot " + shot.string());
+        return std::make_pair(run, shot);
+    };
+    auto [first, appears] = shoot(150, "appears.png");
+    if (first.status == 2 && first.out.find("no desktop backend") != std::string::npos)
+        GTEST_SKIP() << "built without the desktop backend";
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("running scene \"gameScene\""), std::string::npos) << first.out;
+    EXPECT_EQ(first.out.find("redoubt: line"), std::string::npos) << "every command is carried out\n"
+                                                                  << first.out;
+    auto [second, fire] = shoot(700, "fire.png");
+    ASSERT_EQ(second.status, 0) << second.out;
+    auto [again, fireAgain] = shoot(700, "fire_again.png");
+    ASSERT_EQ(again.status, 0) << again.out;
+
+    Shot before(appears), after(fire);
+    ASSERT_TRUE(before.pixels && after.pixels);
+    ASSERT_EQ(before.width, 1366);
+    ASSERT_EQ(before.height, 768);
+    // Place 1 (251, 80) stays empty: its slot is grey in both; place 0 (242, 220) has a tower.
+    EXPECT_TRUE(before.grey(251, 80));
+    EXPECT_TRUE(after.grey(251, 80));
+    EXPECT_TRUE(before.grey(242, 220));
+    EXPECT_NE(std::memcmp(before.at(242, 232), after.at(242, 232), 3), 0) << "a tower stands on place 0";
+    // Creeps, shots and loot change the road between the route's start (53, 179) and x 300.
+    int changed = 0;
+    for (int x = 53; x < 300; ++x)
+        for (int y = 150; y < 200; ++y) changed += std::memcmp(before.at(x, y), after.at(x, y), 3) != 0;
+    EXPECT_GT(changed, 200);
+    EXPECT_EQ(fileBytes(fire), fileBytes(fireAgain)) << "two seeded runs draw the same";
+}
+
+TEST_F(RedoubtRun, ACommandTheBattleCannotCarryOutIsPrintedWithItsLine) {
+    std::FILE* file = std::fopen((folder_ / "commands.txt").c_str(), "w");
+    ASSERT_TRUE(file);
+    std::fputs("0.5 skill desant 100 100\n1 build 99 gun\n", file);
+    std::fclose(file);
+    RunResult run = redoubt("--headless --level 0 --seed 1 --frames 240 --commands " +
+                            (folder_ / "commands.txt").string());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(
+        run.out.find("redoubt: line 1 (0.5 skill desant 100 100): skill is not available yet in battles"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("redoubt: line 2 (1 build 99 gun): no free place 99"), std::string::npos)
+        << run.out;
 }
 
 }  // namespace

@@ -4,24 +4,24 @@
 #include <stb_image_write.h>
 
 #include "app/first_screen.h"
-#include "markup/smart_scene.h"
 #include "engine/director.h"
 #include "launch_fixture.h"
 #include "markup/image_manager.h"
+#include "markup/smart_scene.h"
+#include "meta/main_gs.h"
 
 namespace {
 
 using Splash = LaunchTest;
 
-constexpr const char* kShowcase = R"(<showcase type="layer" name="showcase"><children>
-  <node type="node" name="title"/></children></showcase>)";
+constexpr const char* kTitle = R"(<title><children><node type="node" name="title"/></children></title>)";
 
 TEST_F(Splash, RunsForItsDelayThenTheFirstScreenReplacesIt) {
     writeData("splash/splash.xml", R"(<splash>
   <children><node type="node" name="logo"/></children>
   <actions><action name="delay" value="DelayTime[1]"/></actions>
 </splash>)");
-    writeData(kShowcaseFile, kShowcase);
+    writeData(MainGS::kFile, kTitle);
     launch();
     auto* splash = dynamic_cast<SplashScene*>(app_->firstScene());
     ASSERT_NE(splash, nullptr);
@@ -33,10 +33,10 @@ TEST_F(Splash, RunsForItsDelayThenTheFirstScreenReplacesIt) {
     for (int i = 0; i < 10; ++i) director.step(1.0f / 60);
     ASSERT_NE(director.getRunningScene(), nullptr);
     EXPECT_EQ(director.getRunningScene()->getName(), "TitleScene");
-    // The showcase stands in for the main menu: its layer is the scene's main layer.
+    // The title stands in for the main menu: its layer is the scene's main layer.
     auto* menu = dynamic_cast<SmartScene*>(director.getRunningScene());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->getMainLayer()->getName(), "showcase");
+    EXPECT_EQ(menu->getMainLayer()->getName(), "mainlayer");
     EXPECT_TRUE(menu->getMainLayer()->isRunning());
 }
 

@@ -23,6 +23,10 @@ protected:
 
     void SetUp() override {
         NodeExtTest::SetUp();
+        // The currency bar some windows show: it needs its four labels.
+        for (const char* bar : {"ini/scorelayer.xml", "ini/scorelayer_fuel.xml"})
+            write(bar, R"(<bar><children><node type="label" name="valuegold"/><node type="label" name="valuefuel"/>
+                <node type="label" name="valuetime"/><node type="label" name="valuestar"/></children></bar>)");
         director().setFrameSize({1024, 768});
         director().setDesignResolution({1024, 768}, eng::ResolutionPolicy::ShowAll);
         static Settings settings;

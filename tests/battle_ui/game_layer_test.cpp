@@ -178,6 +178,8 @@ TEST_F(BattleTest, TheFinishRecordsTheResultAndOpensTheWindowTheLayerNames) {
         EXPECT_EQ(interface().getTouchMode(), GameInterface::kTouchDisabled);
         EXPECT_EQ(UserData::shared().get_int("lastgameresult"), c.lastResult);
         EXPECT_EQ(UserData::shared().get_int("gamewincounter"), c.wins);
+        UserData::shared().open((root / "player.xml").string());
+        EXPECT_EQ(UserData::shared().get_int("lastgameresult"), c.lastResult) << "saved with the result";
         step(0.1f);
         EXPECT_FALSE(layer().isStepScheduled());
         const auto& top = scene->getStack().back().back();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "board/battle_commands.h"
+#include "tools/run/battle_commands.h"
 
 TEST(BattleCommands, LinesBecomeCommandsInTimeOrder) {
     std::string error;

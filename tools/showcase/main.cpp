@@ -1,5 +1,6 @@
 // redoubt-showcase: runs the game's launch on the demo content, then shows the markup
-// showcase screen (ini/showcase/showcase.xml) with the tower sheets it uses.
+// showcase screen (ini/showcase/showcase.xml) with the tower sheets it uses; its button
+// opens the showcase's dialog over it.
 //
 //     redoubt-showcase [--data DIR] [--screenshot FILE] [--frames N] [--size WxH]
 #include <cstdio>
@@ -9,17 +10,13 @@
 
 #include "app/game_application.h"
 #include "app/scrolling_panel.h"
+#include "app/showcase_scene.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/scene.h"
 #include "engine/sdl/desktop.h"
-#include "markup/image_manager.h"
-#include "markup/xml_loader.h"
 
 namespace {
-
-// The sheets the showcase's sprites come from, each under its own name.
-constexpr const char* kSheets[] = {"gun", "tesla", "ice"};
 
 // The player data of this run stays out of the player's own folder.
 std::string temporaryFolder() {
@@ -51,13 +48,9 @@ int main(int argc, char** argv) {
         files.setResourceRoot(std::filesystem::absolute(data).lexically_normal().string() + "/");
         if (!writable.empty()) files.setWritablePath(writable);
         if (!application.applicationDidFinishLaunching()) return false;
-        for (const char* sheet : kSheets)
-            ImageManager::shared().load_plist(std::string("images/towers/") + sheet + ".plist", sheet);
-        IntrusivePtr<eng::Node> screen = xmlLoader::load_node("ini/showcase/showcase.xml");
-        if (!screen) return false;
-        attachScrollingPanel(screen.get());
-        auto scene = eng::Scene::create();
-        scene->addChild(screen.get());
+        setShowcaseSetUp(attachScrollingPanel);
+        IntrusivePtr<eng::Scene> scene = showcaseScene();
+        if (!scene) return false;
         eng::Director::instance().replaceScene(scene);
         return true;
     });

@@ -1,11 +1,13 @@
-// The demo pack's flow: the splash into the first screen, whose button opens a dialog as a
+// The demo pack's showcase, as redoubt-showcase shows it: its button opens a dialog as a
 // modal layer over it.
 #include <gtest/gtest.h>
 
+#include "tests/app/demo_fixture.h"
+
 #include <filesystem>
 
-#include "app/first_screen.h"
 #include "app/game_application.h"
+#include "app/showcase_scene.h"
 #include "engine/director.h"
 #include "engine/file_service.h"
 #include "engine/service.h"
@@ -17,43 +19,15 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using DemoFlow = DemoPackTest;
 
-class DemoFlow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resetAll();
-        writable_ = fs::temp_directory_path() / ("redoubt-demo-flow-" + std::to_string(::getpid()));
-        fs::remove_all(writable_);
-        fs::create_directories(writable_);
-        auto& files = eng::FileService::instance();
-        files.setResourceRoot(std::string(REDOUBT_CONTENT_DIR) + "/");
-        files.setWritablePath(writable_.string() + "/");
-        app_ = std::make_unique<GameApplication>();
-        app_->applicationDidFinishLaunching();
-    }
-    void TearDown() override {
-        app_.reset();
-        resetAll();
-        fs::remove_all(writable_);
-    }
-    static void resetAll() { eng::resetProcessState(); }
-    static void run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            eng::TextureCache::instance().waitForBackgroundLoads();
-            eng::Director::instance().step(1.0f / 60);
-        }
-    }
-
-    std::unique_ptr<GameApplication> app_;
-    fs::path writable_;
-};
-
-TEST_F(DemoFlow, TheFirstScreensButtonOpensItsDialogOverTheShade) {
+TEST_F(DemoFlow, TheShowcasesButtonOpensItsDialogOverTheShade) {
     run(200);
+    eng::Director::instance().replaceScene(showcaseScene());
+    run(2);
     auto* screen = dynamic_cast<SmartScene*>(eng::Director::instance().getRunningScene());
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(screen->getName(), "TitleScene");
+    EXPECT_EQ(screen->getName(), "ShowcaseScene");
     auto* showcase = dynamic_cast<LayerExt*>(screen->getMainLayer());
     ASSERT_NE(showcase, nullptr);
 
