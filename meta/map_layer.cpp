@@ -106,6 +106,13 @@ void MapLayer::setLevelLauncher(LevelLauncher hook) {
     launcher() = std::move(hook);
 }
 
+void MapLayer::launchLevel(int level, GameMode mode) {
+    if (launcher())
+        launcher()(level, mode);
+    else
+        log_once("No loading screen is installed; level %d does not start", level);
+}
+
 bool MapLayer::dailyRewardOpened() {
     return opened().dailyReward;
 }
@@ -611,10 +618,7 @@ void MapLayer::cb_game(eng::Ref* sender, GameMode mode) {
 
 void MapLayer::runLevel(int index, GameMode mode) {
     if (index >= 0 && index < locationCount()) {
-        if (launcher())
-            launcher()(index, mode);
-        else
-            log_once("No loading screen is installed; level %d does not start", index);
+        launchLevel(index, mode);
     }
     userData().save();
 }

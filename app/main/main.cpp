@@ -31,6 +31,7 @@
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/input_script.h"
+#include "battle_ui/application_exit.h"
 #include "board/game_mode.h"
 #include "board/strict_numbers.h"
 #include "engine/clock.h"
@@ -277,8 +278,9 @@ int main(int argc, char** argv) {
             if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     });
-    // The title's back key closes the window, as closing it by hand does.
-    MainGS::setQuitHandler([] {
+    // Ending the application (the menu's back key, "exit", declining the agreement) closes
+    // the window, as closing it by hand does.
+    ApplicationExit::setCloser([] {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
