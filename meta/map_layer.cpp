@@ -700,6 +700,7 @@ void MapLayer::onEnter() {
     int result = userData().get_int("lastgameresult");
     if (result == 2) activateLocations();
     setLocationsEnabled(true);
+    refreshShareButtons();
     scheduleOnce(
         "map_onenter", [](float) { dispatch("map_onenter"); }, 0);
     if (result == 1 || result == 2) {
@@ -765,6 +766,13 @@ void MapLayer::afterBattle(int result) {
                 "map_openlab", [this](float) { cb_lab(nullptr); }, 0);
     }
     showDailyReward();
+}
+
+void MapLayer::refreshShareButtons() {
+    eng::Node* buttons = getChildByName("menu_add");
+    if (!buttons) return;
+    for (auto& button : buttons->getChildren())
+        button->setVisible(!userData().get<bool>("shared_" + button->getName(), false));
 }
 
 void MapLayer::showDailyReward() {

@@ -65,6 +65,9 @@ public:
 
     // Rebuilds flags, paths, fog and extra locations from the player data.
     void activateLocations();
+    // Each node "menu_add/" + network shows only until the player has shared on that
+    // network ("shared_" + network).
+    void refreshShareButtons();
 
     void cb_showChoose(eng::Ref* sender, int index);
     void cb_gamelock(eng::Ref* sender, int index);

@@ -5,8 +5,10 @@
 #include "engine/platform.h"
 #include "markup/config.h"
 #include "markup/macros.h"
+#include "markup/smart_scene.h"
 #include "markup/user_data.h"
 #include "markup/values.h"
+#include "meta/map_layer.h"
 
 bool ShareLayer::init(const std::string& network) {
     if (!eng::FileService::instance().exists(kFile) || !LayerExt::init()) return false;
@@ -35,4 +37,7 @@ void ShareLayer::share(const std::string& key) {
     ScoreCounter::shared().addMoney(1, Config::shared().get<int>("shareAward"), true);
     data.write(flag, true);
     data.save();
+    // The map under the window stops offering this network.
+    if (SmartScene* scene = getSmartScene())
+        if (auto* map = dynamic_cast<MapLayer*>(scene->getMainLayer())) map->refreshShareButtons();
 }
