@@ -193,12 +193,21 @@ void MainGS::onResourcesDidLoaded() {
 }
 
 void MainGS::pushGame() {
-    if (!mainMenu || !mainMenu->isEnabled()) return;
+    if (!mainMenu) return;
+    if (!resourcesLoaded) {
+        // Pressed before the images are in: the map follows the loader already on its way.
+        if (mapWaiting) return;
+        mapWaiting = true;
+        mainMenu->setEnabled(false);
+        loadResources([this] {
+            mapWaiting = false;
+            onResourcesDidLoaded_runMap();
+        });
+        return;
+    }
+    if (!mainMenu->isEnabled()) return;
     mainMenu->setEnabled(false);
-    if (!resourcesLoaded)
-        loadResources([this] { onResourcesDidLoaded_runMap(); });
-    else
-        onResourcesDidLoaded_runMap();
+    onResourcesDidLoaded_runMap();
 }
 
 void MainGS::onResourcesDidLoaded_runMap() {

@@ -2,7 +2,8 @@
 // The main menu: "ini/maings/mainlayer.xml". It preloads the game's shared images (its
 // "resources": "textures" and "atlases") behind a loader tagged 999, keeping the menu
 // "mainmenu" disabled until they are in; "pushGame" then pushes the level map over the menu
-// (once while the menu is enabled, waiting for the same loader when it is still busy). The
+// (once while the menu is enabled; pressed while the images load, the map follows the
+// same loader). The
 // agreement window opens 0.1 s after the menu's scene starts. The back key and "exit" end the
 // application.
 //
@@ -94,4 +95,5 @@ private:
     IntrusivePtr<eng::Node> finishedLoader;
     std::vector<Done> waiting;
     bool loading = false;
+    bool mapWaiting = false;
 };

@@ -58,6 +58,34 @@ protected:
             </events>
         </rateme>)");
     }
+    // The main menu: one texture and one sheet to preload, the play button, a promo node.
+    void writeMenu() {
+        write("ini/maings/mainlayer.xml",
+              R"(<main>
+            <resources>
+                <textures><t path="images/square.png"/></textures>
+                <atlases><a path="images/menu.plist" name="menu"/></atlases>
+            </resources>
+            <children>
+                <node type="menu" name="mainmenu"><children>
+                    <node type="menuitem" name="play" imageN="images/square.png" callback="pushGame"/>
+                </children></node>
+                <node type="node" name="menupromo" visible="no"/>
+            </children>
+            <events>)" +
+                  noteLists({"oncreate", "showLogo", "showTitle", "resourcesloaded", "resourcesloaded2"}) +
+                  R"(</events>
+        </main>)");
+        write("ini/eula.xml", R"(<eula><children><node type="node" name="text"/></children></eula>)");
+        write("ini/about.xml",
+              R"(<about><events><list name="show"><note id="about show"/></list></events></about>)");
+        write("ini/settings_ui.xml", R"(<settings>
+            <children><node type="node" name="sound_##sound_enabled##_##sound_disabled##"/></children>
+            <events><list name="show"><note id="settings show"/></list>)" +
+                                         noteLists({"sound_on", "sound_off", "other"}) +
+                                         R"(</events>
+        </settings>)");
+    }
     void survivalPlaceholders(const std::string& placeholders) {
         write("ini/survival/base_ui.xml", R"(<survival>
             <children><node type="node" name="levels"><children>)" +
@@ -67,6 +95,13 @@ protected:
         </survival>)");
         xmlLoader::clearFileCache();
         eng::FileService::instance().purgeCache();
+    }
+    // Event lists that write their own names.
+    static std::string noteLists(std::initializer_list<const char*> names) {
+        std::string lists;
+        for (const char* name : names)
+            lists += std::string("<list name=\"") + name + "\"><note id=\"" + name + "\"/></list>";
+        return lists;
     }
     static int notesOf(const std::string& id) {
         return int(std::count(MapNoteEvent::notes.begin(), MapNoteEvent::notes.end(), id));
