@@ -14,12 +14,12 @@
 // `--level N` (for content authors) skips the splash and plays level N (0-based) in the
 // mode `--mode` names (normal by default), from its loading screen over the level map, so
 // that closing the battle returns to the map. The back key on the title screen ends the
-// game. `--seed N` seeds the game's generator with N instead of the clock, and runs the
-// game's clock by the frames (it starts at 0), so two runs with the same seed and frames
-// repeat each other. `--commands FILE` plays the runner's command file in the battle: TIME
-// is in battle seconds from the start of the game; lines that cannot be carried out are
-// printed. `--input FILE` feeds the scripted mouse and key events of the file
-// (app/input_script.h) from the run's first frame on.
+// game. `--seed N` seeds the game's generator with N instead of the clock; headless and
+// off-screen runs also move the game's clock by their frames (from 0), so two such runs
+// with the same seed and frames repeat each other. `--commands FILE` plays the runner's
+// command file in the battle: TIME is in battle seconds from the start of the game; lines
+// that cannot be carried out are printed. `--input FILE` feeds the scripted mouse and key
+// events of the file (app/input_script.h) from the run's first frame on.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -212,7 +212,9 @@ InputScript inputScript;
 
 // The launch, then (with --level) straight to the level's loading screen.
 bool launch(GameApplication& application, const Options& options, bool realTime) {
-    if (options.seeded) runClockByFrames();
+    // A window paces its frames by the clock, so only runs that step fixed frames (headless
+    // or off-screen) can let the frames move the clock.
+    if (options.seeded && !realTime) runClockByFrames();
     if (!application.applicationDidFinishLaunching()) return false;
     if (options.seeded) seedRandom(options.seed);
     if (!inputScript.events().empty()) inputScript.start();
@@ -278,13 +280,16 @@ int main(int argc, char** argv) {
             if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     });
-    // Ending the application (the menu's back key, "exit", declining the agreement) closes
-    // the window, as closing it by hand does.
-    ApplicationExit::setCloser([] {
+    // Ending the application (the menu's back key, "exit", declining the agreement, the
+    // windows that end the game) closes the window, as closing it by hand does; an
+    // off-screen run has no window, so its frames stop as well.
+    auto closeWindow = [] {
+        eng::Director::instance().stopLoop();
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-    });
+    };
+    ApplicationExit::setCloser(closeWindow);
     std::unique_ptr<GameApplication> application;
     int status = eng::runDesktop(desktop, [&application, &options, &desktop] {
         application = std::make_unique<GameApplication>();

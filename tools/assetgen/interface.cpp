@@ -1,5 +1,6 @@
 // Screens' pictures: buttons, panels, icons, bars, the battle interface folder, the level
 // map's marks, the laboratory, shop and hero-room pictures, the logo and the loading mark.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/art.h"
@@ -275,6 +276,17 @@ void makeBattleInterface(Pack& pack) {
             pack.png(gs + "menucreatetower/button_" + n + stateSuffix(s) + ".png",
                      roundButton(72, std::string(n) == "sell" ? gold : button, n, s),
                      std::string("tower menu button: ") + n);
+    // The confirm step: green while the price is covered, grey while it is not.
+    for (ButtonState s : kStates) {
+        pack.png(gs + "menucreatetower/confirm" + stateSuffix(s) + ".png",
+                 roundButton(72, button, "check", s), "tower menus: confirm the tapped button");
+        pack.png(gs + "menucreatetower/confirm_un" + stateSuffix(s) + ".png",
+                 roundButton(72, disabled, "check", s), "tower menus: confirm while the gold is short");
+        pack.png(gs + "menucreatetower/button_dig" + stateSuffix(s) + ".png",
+                 roundButton(72, gold, "gold", s), "dig menu button: buy the tower place");
+    }
+    pack.png(gs + "menucreatetower/button_lock.png", roundButton(72, disabled, "lock", ButtonState::Normal),
+             "tower menu mark: no more upgrades on this level");
     pack.png(gs + "button_shop.png", roundButton(96, gold, "shop", ButtonState::Normal),
              "battle shop button");
     pack.png(gs + "icon_pause.png", roundButton(96, blue, "pause", ButtonState::Normal),
@@ -367,10 +379,15 @@ void makeScreenPictures(Pack& pack) {
         card.blit(towerImage(k, 3, 0, 112, 128), 14, 20);
         pack.png("images/laboratory/icon_" + name + ".png", card,
                  "laboratory card picture: " + name + " tower");
-        for (int l = 1; l <= 3; l++)
-            pack.png("images/laboratory/icons/" + name + std::to_string(l) + ".png",
-                     towerImage(k, l, 0, 112, 128),
+        // Towers are drawn in three looks; the research levels past the third keep the third
+        // look and carry one gold mark per level beyond it.
+        for (int l = 1; l <= 5; l++) {
+            Image picture = towerImage(k, std::min(l, 3), 0, 112, 128);
+            Painter p(picture);
+            for (int m = 0; m < l - 3; m++) p.part(circle({96.f - 18 * m, 14}, 7), gold, 2, true);
+            pack.png("images/laboratory/icons/" + name + std::to_string(l) + ".png", picture,
                      "laboratory level picture: " + name + " tower, level " + std::to_string(l));
+        }
     }
 
     // Hero room: the hero's portrait and five skill icons (normal and unavailable).
