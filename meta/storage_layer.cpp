@@ -2,6 +2,7 @@
 
 #include "board/bonus_items_storage.h"
 #include "markup/log.h"
+#include "markup/user_data.h"
 #include "markup/values.h"
 
 namespace {
@@ -58,6 +59,7 @@ void StorageLayer::fill(ScrollMenu* menu, int kind) {
     if (!item) return;
     item->load(itemFile(kind));
     item->setTag(kind);
+    item->setEnabled(true);
     item->observerDragEnded.add(
         int64_t(objectId()), [this](DraggableItem* dragged, eng::Vec2 at) { onItemDragEnded(dragged, at); });
     menu->addItem(item.get());
@@ -78,16 +80,19 @@ void StorageLayer::onItemDragEnded(DraggableItem* item, eng::Vec2 point) {
     const eng::Vec2 world = item->getParent() ? item->getParent()->convertToWorldSpace(point) : point;
     BonusItemsStorage& storage = BonusItemsStorage::shared();
     const bool selected = storage.isItemSelected(kind);
+    ScrollMenu* from = nullptr;
+    ScrollMenu* to = nullptr;
     if (lies(unselectedMenu.get(), world) && selected) {
-        if (storage.unselectItem(kind)) {
-            selectedMenu->removeItem(item);
-            unselectedMenu->addItem(item);
-        }
+        if (storage.unselectItem(kind)) from = selectedMenu.get(), to = unselectedMenu.get();
     } else if (lies(selectedMenu.get(), world) && !selected) {
-        if (storage.selectItem(kind)) {
-            unselectedMenu->removeItem(item);
-            selectedMenu->addItem(item);
-        }
+        if (storage.selectItem(kind)) from = unselectedMenu.get(), to = selectedMenu.get();
+    }
+    if (from && to) {
+        from->removeItem(item);
+        to->addItem(item);
+        // The choice is the player's progress: it is kept for the next start.
+        storage.saveSelectedItems();
+        UserData::shared().save();
     }
     relayout(unselectedMenu.get());
     relayout(selectedMenu.get());

@@ -49,3 +49,27 @@ TEST_F(MenuFlow, DecliningTheAgreementEndsTheGameAndItIsAskedAgainNextTime) {
     EXPECT_NE(run.out.find("251 frames"), std::string::npos) << run.out;
     EXPECT_EQ(playerData().find("eula_accept"), std::string::npos) << playerData();
 }
+
+TEST_F(MenuFlow, ABonusItemDraggedIntoTheSelectionStaysThereAndIsKept) {
+    // The bomb, first in the storage row, dragged more than 15 points up into the battle row.
+    const std::string toStorage = std::string(kAccept) + kPlay + "420 tap 312 695\n";
+    const std::string drag =
+        "440 down 470 545\n442 move 470 520\n444 move 470 450\n446 move 470 360\n448 move 470 340\n450 up "
+        "470 340\n";
+    RunResult before = play(toStorage, "--frames 470 --screenshot " + (folder_ / "before.png").string());
+    if (before.status == 2) GTEST_SKIP() << "built without the desktop backend";
+    ASSERT_EQ(before.status, 0) << before.out;
+    fs::remove_all(folder_ / "write");
+    fs::create_directories(folder_ / "write");
+    RunResult after = play(toStorage + drag, "--frames 470 --screenshot " + (folder_ / "after.png").string());
+    ASSERT_EQ(after.status, 0) << after.out;
+    Shot empty(folder_ / "before.png"), taken(folder_ / "after.png");
+    ASSERT_TRUE(empty.pixels && taken.pixels);
+    // The bomb's grey body, 355 pixels from the top, where the battle row was empty.
+    const stbi_uc* was = empty.at(470, 768 - 355);
+    const stbi_uc* now = taken.at(470, 768 - 355);
+    EXPECT_GT(std::abs(was[0] - now[0]) + std::abs(was[1] - now[1]) + std::abs(was[2] - now[2]), 40)
+        << int(was[0]) << "," << int(was[1]) << "," << int(was[2]) << " -> " << int(now[0]) << ","
+        << int(now[1]) << "," << int(now[2]);
+    EXPECT_NE(playerData().find("<selectedbonusitems value=\"1,\" />"), std::string::npos) << playerData();
+}

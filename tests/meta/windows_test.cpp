@@ -130,6 +130,7 @@ TEST_F(StorageWindow, ItemsMoveBetweenTheMenusAsTheSlotsAllow) {
     EXPECT_EQ(storage.getSelectedItems(), (std::set<int>{1, 2}));
     EXPECT_NE(item(selected, 2), nullptr);
     EXPECT_EQ(item(unselected, 2), nullptr);
+    EXPECT_EQ(user().get_string("selectedbonusitems"), "1,2,");
     // Both slots are taken: kind 3 stays where it was.
     drop(item(unselected, 3), onSelected);
     EXPECT_EQ(storage.getSelectedItems(), (std::set<int>{1, 2}));
