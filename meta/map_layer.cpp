@@ -106,6 +106,13 @@ void MapLayer::setLevelLauncher(LevelLauncher hook) {
     launcher() = std::move(hook);
 }
 
+void MapLayer::launchLevel(int level, GameMode mode) {
+    if (launcher())
+        launcher()(level, mode);
+    else
+        log_once("No loading screen is installed; level %d does not start", level);
+}
+
 bool MapLayer::dailyRewardOpened() {
     return opened().dailyReward;
 }
@@ -612,10 +619,7 @@ void MapLayer::cb_game(eng::Ref* sender, GameMode mode) {
 
 void MapLayer::runLevel(int index, GameMode mode) {
     if (index >= 0 && index < locationCount()) {
-        if (launcher())
-            launcher()(index, mode);
-        else
-            log_once("No loading screen is installed; level %d does not start", index);
+        launchLevel(index, mode);
     }
     userData().save();
 }
@@ -700,6 +704,7 @@ void MapLayer::onEnter() {
     int result = userData().get_int("lastgameresult");
     if (result == 2) activateLocations();
     setLocationsEnabled(true);
+    refreshShareButtons();
     scheduleOnce(
         "map_onenter", [](float) { dispatch("map_onenter"); }, 0);
     if (result == 1 || result == 2) {
@@ -766,6 +771,13 @@ void MapLayer::afterBattle(int result) {
                 "map_openlab", [this](float) { cb_lab(nullptr); }, 0);
     }
     showDailyReward();
+}
+
+void MapLayer::refreshShareButtons() {
+    eng::Node* buttons = getChildByName("menu_add");
+    if (!buttons) return;
+    for (auto& button : buttons->getChildren())
+        button->setVisible(!userData().get<bool>("shared_" + button->getName(), false));
 }
 
 void MapLayer::showDailyReward() {

@@ -47,6 +47,9 @@ void openLevel(int) {
 int getScoreGlobal() {
     return 0;
 }
+int getScoreLevel(int) {
+    return 0;
+}
 }  // namespace Leaderboard
 
 namespace DailyReward {

@@ -47,6 +47,8 @@ namespace Leaderboard {
 void openGLobal();
 void openLevel(int level);
 int getScoreGlobal();
+// The stored best score of a level.
+int getScoreLevel(int level);
 }  // namespace Leaderboard
 
 namespace DailyReward {

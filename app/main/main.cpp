@@ -280,15 +280,15 @@ int main(int argc, char** argv) {
             if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     });
-    // The title's back key and the windows that end the game close the window, as closing
-    // it by hand does; an off-screen run has no window, so its frames stop as well.
+    // Ending the application (the menu's back key, "exit", declining the agreement, the
+    // windows that end the game) closes the window, as closing it by hand does; an
+    // off-screen run has no window, so its frames stop as well.
     auto closeWindow = [] {
         eng::Director::instance().stopLoop();
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     };
-    MainGS::setQuitHandler(closeWindow);
     ApplicationExit::setCloser(closeWindow);
     std::unique_ptr<GameApplication> application;
     int status = eng::runDesktop(desktop, [&application, &options, &desktop] {

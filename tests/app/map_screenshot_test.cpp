@@ -77,6 +77,7 @@ protected:
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "write");
+        progress({});
     }
     void TearDown() override { fs::remove_all(folder_); }
 
@@ -84,6 +85,8 @@ protected:
     void progress(const std::vector<std::pair<std::string, std::string>>& keys) {
         std::ofstream file(folder_ / "write" / "xmlfile_pugi.xml");
         file << "<?xml version=\"1.0\"?>\n<root>\n";
+        // The player accepted the agreement on an earlier start.
+        file << "\t<eula_accept value=\"yes\" />\n";
         for (auto& [key, value] : keys) file << "\t<" << key << " value=\"" << value << "\" />\n";
         file << "</root>\n";
     }
@@ -96,6 +99,7 @@ protected:
     }
     // Runs the game with the scripted input and these arguments; what it printed.
     std::string game(const std::string& arguments, const std::string& script) {
+        if (!fs::exists(folder_ / "write" / "xmlfile_pugi.xml")) progress({});
         std::ofstream(folder_ / "input.txt") << script;
         std::string command = std::string(REDOUBT_BINARY_DIR) + "/app/redoubt --data " + REDOUBT_CONTENT_DIR +
                               " --write " + (folder_ / "write").string() + " --input " +

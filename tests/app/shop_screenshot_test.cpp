@@ -65,12 +65,15 @@ protected:
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "write");
+        progress({});
     }
     void TearDown() override { fs::remove_all(folder_); }
 
     void progress(const std::vector<std::pair<std::string, std::string>>& keys) {
         std::ofstream file(folder_ / "write" / "xmlfile_pugi.xml");
         file << "<?xml version=\"1.0\"?>\n<root>\n";
+        // The player accepted the agreement on an earlier start.
+        file << "\t<eula_accept value=\"yes\" />\n";
         for (auto& [key, value] : keys) file << "\t<" << key << " value=\"" << value << "\" />\n";
         file << "</root>\n";
     }
