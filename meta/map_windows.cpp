@@ -48,9 +48,3 @@ int getScoreGlobal() {
     return 0;
 }
 }  // namespace Leaderboard
-
-namespace DailyReward {
-bool isGiftedToday() {
-    return false;
-}
-}  // namespace DailyReward

@@ -3,6 +3,7 @@
 //   redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]
 //           [--screenshot FILE] [--size WxH] [--fullscreen] [--level N] [--device-id ID]
 //           [--mode normal|hard|survival] [--seed N] [--commands FILE] [--input FILE]
+//           [--date YYYY-MM-DDTHH:MM:SS+HH:MM]
 //
 // Runs the launch on a content folder (the demo pack by default): the splash, then the
 // first screen. With a display it opens a window; `--headless` runs the frames without one
@@ -55,7 +56,7 @@ constexpr const char* kUsage =
     "usage: redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]\n"
     "               [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]\n"
     "               [--device-id ID] [--mode normal|hard|survival] [--seed N]\n"
-    "               [--commands FILE] [--input FILE]\n";
+    "               [--commands FILE] [--input FILE] [--date YYYY-MM-DDTHH:MM:SS+HH:MM]\n";
 constexpr int kHeadlessFrames = 600;
 
 struct Options {
@@ -67,6 +68,10 @@ struct Options {
     GameMode mode = kGameModeNormal;
     bool seeded = false;
     uint64_t seed = 0;
+    // --date: the game's clock starts at that local time and zone and moves by the frames.
+    bool dated = false;
+    int64_t dateWall = 0;
+    int32_t dateOffset = 0;
     std::string commands;
     std::string input;
     // What the desktop backend reads: frames, screenshot, size, full screen.
@@ -81,7 +86,7 @@ Options parseOptions(int argc, char** argv) {
         bool hasValue = i + 1 < argc;
         if ((arg == "--data" || arg == "--write" || arg == "--lang" || arg == "--level" ||
              arg == "--device-id" || arg == "--mode" || arg == "--seed" || arg == "--commands" ||
-             arg == "--input") &&
+             arg == "--input" || arg == "--date") &&
             !hasValue) {
             o.ok = false;
         } else if (arg == "--mode") {
@@ -99,6 +104,9 @@ Options parseOptions(int argc, char** argv) {
             if (!seed) o.ok = false;
             o.seeded = true;
             o.seed = seed.value_or(0);
+        } else if (arg == "--date") {
+            o.dated = eng::parseLocalDateTime(argv[++i], o.dateWall, o.dateOffset);
+            if (!o.dated) o.ok = false;
         } else if (arg == "--commands") {
             o.commands = argv[++i];
         } else if (arg == "--device-id") {
@@ -196,9 +204,10 @@ void waitForLoadsEveryFrame() {
     });
 }
 
-// A seeded run keeps its own time: the clock moves by the frames, from 0.
-void runClockByFrames() {
-    auto clock = std::make_unique<eng::ManualClock>();
+// A seeded or dated run keeps its own time: the clock moves by the frames, from 0 or the
+// --date.
+void runClockByFrames(const Options& options) {
+    auto clock = std::make_unique<eng::ManualClock>(options.dateWall, options.dateOffset);
     eng::ManualClock* frames = clock.get();
     eng::setClock(std::move(clock));
     static const int target = 0;
@@ -211,7 +220,7 @@ InputScript inputScript;
 
 // The launch, then (with --level) straight to the level's loading screen.
 bool launch(GameApplication& application, const Options& options, bool realTime) {
-    if (options.seeded) runClockByFrames();
+    if (options.seeded || options.dated) runClockByFrames(options);
     if (!application.applicationDidFinishLaunching()) return false;
     if (options.seeded) seedRandom(options.seed);
     if (!inputScript.events().empty()) inputScript.start();
