@@ -72,9 +72,12 @@ void BattleScript::update(GameLayer* layer) {
     }
     GameBoard& board = *layer->getGameBoard();
     const auto& list = file_.commands;
-    if (next_ >= list.size()) return;
+    auto due = [&] {
+        return next_ < list.size() && list[next_].time <= layer->getBattleTime() + kSameInstant;
+    };
+    if (!due()) return;
     BattleCommandPlayer player(board, *layer, setGameSpeed, "battles");
-    while (next_ < list.size() && list[next_].time <= layer->getBattleTime() + kSameInstant) {
+    while (due()) {
         const BattleCommand& command = list[next_++];
         std::string reason;
         if (player.execute(command, reason))

@@ -508,7 +508,9 @@ void GameLayer::onDeathUnit(Unit* unit) {
             macros::Temporal score({{"score", intToStr(board_->getScoreForUnit(IntrusivePtr<Unit>(unit)))}});
             if (auto fly = xmlLoader::load_node("ini/gamescene/scorefly.xml")) {
                 fly->setPosition(unit->getPosition());
-                addObject(fly.get(), unit->getLocalZOrder() + 100);
+                addObject(fly.get(), 0);
+                // Above the unit, even where that order is 0 (which `addObject` takes for "by y").
+                fly->setLocalZOrder(unit->getLocalZOrder() + 100);
                 if (auto* ext = dynamic_cast<NodeExt*>(fly.get())) ext->runEvent("run");
             }
         }
@@ -712,6 +714,7 @@ bool GameLayer::setProperty(const std::string& name, const std::string& value) {
 
 void GameLayer::onEnter() {
     LayerExt::onEnter();
+    if (keyboardListener) keyboardListener->setEnabled(true);
     scroller_->setVisibledSizeScale(getScaleX());
     BattleWindows::shared().banner(false);
     AudioEngine::shared().playMusic(board_ && board_->isGameStarted() ? kMusicGameBattle : kMusicGamePeace,

@@ -147,6 +147,19 @@ void GameBoard::loadLevel(int levelIndex, GameMode mode) {
         createHeroes();
 
     createPreloadedUnits(0);
+    loadDefinitions();
+}
+
+void GameBoard::loadDefinitions() {
+    std::vector<std::string> creeps;
+    for (const WaveInfo& wave : waveGenerator_.getWaves())
+        creeps.insert(creeps.end(), wave.names.begin(), wave.names.end());
+    std::sort(creeps.begin(), creeps.end());
+    creeps.erase(std::unique(creeps.begin(), creeps.end()), creeps.end());
+    std::vector<IntrusivePtr<Unit>> built(heroes_.begin(), heroes_.end());
+    for (const auto& [party, list] : parties_) built.insert(built.end(), list.begin(), list.end());
+    for (const auto& entry : presetUnits_) built.push_back(entry.second);
+    definitions_.load(creeps, built);
 }
 
 void GameBoard::loadLevelParams(const pugi::xml_node& node) {
@@ -279,6 +292,10 @@ void GameBoard::setStartScore(int score) {
 }
 
 void GameBoard::subHealth(int lives) {
+    // The lives stop at 0, where the game ends: creeps arriving together take no more.
+    int left = std::max(ScoreCounter::shared().getMoney(ScoreCounter::kBattleLives), 0);
+    if (lives > left) lives = left;
+    if (lives == 0) return;
     ScoreCounter::shared().subMoney(ScoreCounter::kBattleLives, lives, false, "game:playerdamage");
 }
 

@@ -25,6 +25,7 @@
 #include "board/board_layer.h"
 #include "board/finish_level_params.h"
 #include "board/game_mode.h"
+#include "board/level_definitions.h"
 #include "board/skill_params.h"
 #include "board/tower_place_def.h"
 #include "board/wave_generator.h"
@@ -74,6 +75,8 @@ public:
     void loadLevel(int levelIndex, GameMode mode);
     virtual void onLoadFinished() {}
     void loadLevelParams(const pugi::xml_node& node);
+    // Reads every definition the battle may build, spawn or shoot (see LevelDefinitions).
+    void loadDefinitions();
     void loadRoutes(std::map<int, TripleRoute>& routes, const pugi::xml_node& node);
     void loadRoute(std::vector<eng::Vec2>& points, const pugi::xml_node& node);
     void loadTowerPlaces(std::vector<TowerPlaseDef>& places, const pugi::xml_node& node);
@@ -168,6 +171,8 @@ public:
     const UnitList& getParty(UnitParty party);
     const UnitList& getDyingUnits() const { return dyingUnits_; }
     const PresetUnits& getPresetUnits() const { return presetUnits_; }
+    // The definition files the level load read for the battle's builds, spawns and shots.
+    const LevelDefinitions& getDefinitions() const { return definitions_; }
     const std::map<std::string, EventsList>& getEvents() const { return events_; }
     bool isAllWavesDone() const { return allWavesDone_; }
     bool isGameFinished() const { return gameFinished_; }
@@ -327,6 +332,7 @@ private:
     SkillUnits activeSkillUnits_;
     std::map<std::string, EventsList> events_;
     PresetUnits presetUnits_;
+    LevelDefinitions definitions_;
     eng::Size mapSize_;
     TargetRules targetRules_;
     TargetAssignment targetAssignment_;

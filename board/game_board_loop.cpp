@@ -28,8 +28,9 @@ bool isCreep(const Unit* unit) {
 // The walk over the parties misses the cache on every unit once thousands are on the
 // board: each unit's records (the node, the machine, the mover and its route) lie apart on
 // the heap. Asking early for the records of units further down the list lets the memory
-// fetch them while the units before them update: first the unit's own lines, then, once
-// those have arrived, the route point its mover heads for and the angles it may face.
+// fetch them while the units before them update: first the unit's own lines (node, machine,
+// mover, effect, skill list), then, once those have arrived, the route point its mover heads
+// for, the angles it may face and its first skill.
 constexpr std::size_t kFetchUnitAhead = 16;
 constexpr std::size_t kFetchRouteAhead = 8;
 
@@ -37,6 +38,8 @@ void fetchUnit(const Unit* unit) {
     __builtin_prefetch(unit);
     __builtin_prefetch(static_cast<const MachineUnit*>(unit));
     __builtin_prefetch(&unit->getMover());
+    __builtin_prefetch(&unit->getEffect());
+    __builtin_prefetch(&unit->getSkills());
 }
 
 void fetchRoute(const Unit* unit) {
@@ -46,6 +49,8 @@ void fetchRoute(const Unit* unit) {
     if (segment < route.size()) __builtin_prefetch(&route[segment]);
     const std::vector<unsigned>& angles = mover.getAllowAngles();
     if (!angles.empty()) __builtin_prefetch(angles.data());
+    const Unit::Skills& skills = unit->getSkills();
+    if (!skills.empty()) __builtin_prefetch(skills.front().get());
 }
 
 void updateAll(const GameBoard::UnitList& units, float dt) {

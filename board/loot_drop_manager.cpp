@@ -37,7 +37,9 @@ IntrusivePtr<Loot> Loot::create(IntrusivePtr<Award> award, const std::string& co
     if (!loot) return nullptr;
     loot->award = std::move(award);
     macros::set("color", color);
-    loot->NodeExt::load(std::string(LootDropManager::kFolder) + "loot.xml");
+    // Read where the loader's cache holds it (the manager read it at the level's load).
+    if (auto doc = xmlLoader::sharedNodeFile(std::string(LootDropManager::kFolder) + "loot.xml"))
+        loot->NodeExt::load(doc->document_element());
     macros::erase("color");
     return loot;
 }
@@ -56,6 +58,8 @@ IntrusivePtr<LootDropManager> LootDropManager::create(GameBoard* board, int leve
     IntrusivePtr<LootDropManager> manager = eng::make<LootDropManager>();
     manager->init(board);
     if (!manager->loadAwards(levelIndex)) return nullptr;
+    // The first drop must not read the loot's file inside a frame.
+    xmlLoader::sharedNodeFile(std::string(kFolder) + "loot.xml");
     return manager;
 }
 

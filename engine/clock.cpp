@@ -86,6 +86,13 @@ void setClock(std::unique_ptr<Clock> c) {
     installed() = c ? std::move(c) : std::make_unique<SystemClock>();
 }
 
+ShiftedClock::ShiftedClock(int64_t startWall, int32_t utcOffset)
+    : start_(startWall), offset_(utcOffset), startMono_(SystemClock::monotonicSeconds()) {}
+
+int64_t ShiftedClock::wallSeconds() const {
+    return start_ + int64_t(SystemClock::monotonicSeconds() - startMono_);
+}
+
 int64_t secondsFromCivil(int year, int month, int day, int hour, int minute, int second) {
     // Days from 1970-01-01 (the inverse of civilFromDays).
     int64_t y = int64_t(year) - (month <= 2 ? 1 : 0);

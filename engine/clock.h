@@ -68,6 +68,19 @@ private:
     double wallFraction_ = 0;  // in [0, 1) up to rounding
 };
 
+// The system's running time, shifted to start at a given moment and zone.
+class ShiftedClock : public SystemClock {
+public:
+    ShiftedClock(int64_t startWall, int32_t utcOffset);
+    int64_t wallSeconds() const override;
+    int32_t utcOffsetSeconds() const override { return offset_; }
+
+private:
+    int64_t start_;
+    int32_t offset_;
+    double startMono_;
+};
+
 // A moment written as local time with its zone, "2027-12-31T23:59:00+01:00" (or "Z" for
 // UTC): false, leaving both outputs alone, for anything else or a field out of range.
 bool parseLocalDateTime(std::string_view text, int64_t& wallSeconds, int32_t& utcOffset);

@@ -96,6 +96,7 @@ void mlTowersInfo::measureLevels(const std::string& name, towerInfo& info) {
         IntrusivePtr<Unit> unit;
         {
             macros::Temporal names({{"unit_name", name}, {"tower_level", intToStr(level)}});
+            Unit::OffTheCounter measured;
             unit = Unit::create(nullptr, folder, file);
         }
         float damage = 0, range = 0, seconds = kNoMeasure;

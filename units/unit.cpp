@@ -8,6 +8,7 @@
 #include "markup/split.h"
 #include "markup/user_data.h"
 #include "markup/values.h"
+#include "markup/xml_loader.h"
 #include "units/shot.h"
 #include "units/unit_skill_medic.h"
 #include "units/unit_skill_run_tasks_by_time.h"
@@ -17,6 +18,7 @@ namespace {
 // Lists that run themselves, directly or through others, would recurse without end.
 constexpr int kMaxEventNesting = 32;
 int unitCounter = 0;
+int offTheCounter = 0;
 constexpr const char* kPushEventPrefix = "push_event:";
 // Event names past the short-string size, made once so a switching skill does not allocate.
 const std::string kSkillActivatedShield = "skill_activated_shield";
@@ -32,7 +34,7 @@ IntrusivePtr<Unit> Unit::create(UnitBoard* board, const std::string& folder, con
     return unit;
 }
 
-Unit::Unit() : id_(nextId()) {
+Unit::Unit() : id_(offTheCounter > 0 ? 0 : nextId()) {
     effect_.setUnit(this);
 }
 
@@ -44,6 +46,14 @@ int Unit::nextId() {
     return ++unitCounter;
 }
 
+Unit::OffTheCounter::OffTheCounter() {
+    ++offTheCounter;
+}
+
+Unit::OffTheCounter::~OffTheCounter() {
+    --offTheCounter;
+}
+
 bool Unit::init(UnitBoard* board, const std::string& folder, const std::string& file) {
     gameBoard_ = board;
     if (!NodeExt::init() || !MachineUnit::init()) return false;
@@ -52,7 +62,9 @@ bool Unit::init(UnitBoard* board, const std::string& folder, const std::string& 
         indicator_->setVisible(false);
         addChild(indicator_.get());
     }
-    NodeExt::load(joinPath(folder, file));
+    // Read where the loader's cache holds it, not copied: a shot builds its bullet from the
+    // document parsed when the level loaded.
+    if (auto doc = xmlLoader::sharedNodeFile(joinPath(folder, file))) load(doc->document_element());
     maxLevelForLevel_ = static_cast<unsigned>(UserData::shared().tower_upgradeLevel(getName()));
     mover_.setOnChangePosition(
         [this](const eng::Vec2& position, const eng::Vec2& direction) { on_mover(position, direction); });

@@ -88,6 +88,15 @@ public:
     static std::string joinPath(const std::string& folder, const std::string& file);
     // The next unit's id (every unit takes one; the first gets 1).
     static int nextId();
+    // While one lives, new units take id 0 and leave the counter alone: units built outside
+    // any battle (the catalog's measures) must not shift the ids a battle hands out.
+    class OffTheCounter {
+    public:
+        OffTheCounter();
+        ~OffTheCounter();
+        OffTheCounter(const OffTheCounter&) = delete;
+        OffTheCounter& operator=(const OffTheCounter&) = delete;
+    };
 
     eng::Node* as_node_pointer() override { return this; }
     void update(float dt) override;

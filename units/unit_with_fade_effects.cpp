@@ -26,7 +26,7 @@ void UnitWithFadeEffects::update(float dt) {
     Unit::update(dt);
     const mlEffect& effect = getEffect();
     if (effect.fireTimeLeft <= 0 && effect.iceTimeLeft <= 0 && effect.electroTimeLeft <= 0) {
-        setColor(eng::Color3B::white());
+        tint(eng::Color3B::white());
         return;
     }
     chooseShownElement();
@@ -37,7 +37,11 @@ void UnitWithFadeEffects::update(float dt) {
         color = pulse(icePhase_, iceColor_, dt, false);
     else if (electroShown_)
         color = pulse(electroPhase_, electroColor_, dt, false);
-    setColor(color);
+    tint(color);
+}
+
+void UnitWithFadeEffects::tint(const eng::Color3B& color) {
+    if (getColor() != color) setColor(color);
 }
 
 void UnitWithFadeEffects::chooseShownElement() {

@@ -26,6 +26,10 @@ public:
     eng::Color3B getElectroColor() const { return electroColor_; }
 
 private:
+    // Sets the tint only when it changes: setting it walks the unit's whole node tree, and an
+    // untinted creep would pay that walk every frame.
+    void tint(const eng::Color3B& color);
+
     void chooseShownElement();
     eng::Color3B pulse(float& phase, eng::Color3B color, float dt, bool fire) const;
 

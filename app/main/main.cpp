@@ -15,12 +15,14 @@
 // `--level N` (for content authors) skips the splash and plays level N (0-based) in the
 // mode `--mode` names (normal by default), from its loading screen over the level map, so
 // that closing the battle returns to the map. The back key on the title screen ends the
-// game. `--seed N` seeds the game's generator with N instead of the clock, and runs the
-// game's clock by the frames (it starts at 0), so two runs with the same seed and frames
-// repeat each other. `--commands FILE` plays the runner's command file in the battle: TIME
-// is in battle seconds from the start of the game; lines that cannot be carried out are
-// printed. `--input FILE` feeds the scripted mouse and key events of the file
-// (app/input_script.h) from the run's first frame on.
+// game. `--seed N` seeds the game's generator with N instead of the clock; headless and
+// off-screen runs also move the game's clock by their frames (from 0), so two such runs
+// with the same seed and frames repeat each other. `--commands FILE` plays the runner's
+// command file in the battle: TIME is in battle seconds from the start of the game; lines
+// that cannot be carried out are printed. `--input FILE` feeds the scripted mouse and key
+// events of the file (app/input_script.h) from the run's first frame on. `--date` starts
+// the game's clock at that local time and zone (the daily gifts read it), moving with the
+// frames as a seeded run's does.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,7 @@
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/input_script.h"
+#include "battle_ui/application_exit.h"
 #include "board/game_mode.h"
 #include "board/strict_numbers.h"
 #include "engine/clock.h"
@@ -220,7 +223,13 @@ InputScript inputScript;
 
 // The launch, then (with --level) straight to the level's loading screen.
 bool launch(GameApplication& application, const Options& options, bool realTime) {
-    if (options.seeded || options.dated) runClockByFrames(options);
+    // A window paces its frames by the clock, so only runs that step fixed frames (headless
+    // or off-screen) can let the frames move the clock; a dated window moves from its date in
+    // real time.
+    if ((options.seeded || options.dated) && !realTime)
+        runClockByFrames(options);
+    else if (options.dated)
+        eng::setClock(std::make_unique<eng::ShiftedClock>(options.dateWall, options.dateOffset));
     if (!application.applicationDidFinishLaunching()) return false;
     if (options.seeded) seedRandom(options.seed);
     if (!inputScript.events().empty()) inputScript.start();
@@ -286,12 +295,16 @@ int main(int argc, char** argv) {
             if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     });
-    // The title's back key closes the window, as closing it by hand does.
-    MainGS::setQuitHandler([] {
+    // The title's back key and the windows that end the game close the window, as closing
+    // it by hand does; an off-screen run has no window, so its frames stop as well.
+    auto closeWindow = [] {
+        eng::Director::instance().stopLoop();
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-    });
+    };
+    MainGS::setQuitHandler(closeWindow);
+    ApplicationExit::setCloser(closeWindow);
     std::unique_ptr<GameApplication> application;
     int status = eng::runDesktop(desktop, [&application, &options, &desktop] {
         application = std::make_unique<GameApplication>();

@@ -1,181 +1,196 @@
-// One whole board frame with creeps walking and towers shooting at them, against a bare loop
-// that only moves the same points along the same routes.
+// The board on the demo campaign's first level with a mixed defence: every place holds a
+// tower at its last level (gun, rocket, cannon and ice in turn), with bullets, shells and
+// frost in flight, and creeps of every earth kind spread along the level's lanes.
 //
-// The board's figure is BM_BoardFrame/1000 over BM_BareMovement/1000 (the price of being a
-// unit on a board rather than a point on a lane), and BM_BoardFrame/10000 over /1000 (how
-// the frame grows with the creeps: target assignment walks every tower against every
-// creep). The board plays a level of its own in a temporary content folder, on a layer that
-// draws nothing, with a fixed seed and a clock that stands still, as a headless battle does.
+// The figures, each set against another of the same run:
+// - BM_BoardFrame/1000 over BM_BareMovement/1000: the price of being a unit on a board rather
+//   than a point on a lane (target 10 times);
+// - BM_BoardFrame/10000 over /1000: how the frame grows with the creeps (target 11 times);
+// - BM_CreepsDyingInOneFrame/10, /100, /500: the frame in which that many creeps die;
+// - BM_CampaignLevelUnderTheAutomaticPlayer: a whole battle of the first level;
+// - the counters "allocs/frame" and "files/frame" (zero on the walk), and "refresh" (the
+//   target refresh interval after the run: 0.1 s while frames stay smooth).
+// The battle runs as redoubt-run runs it (headless, a fixed seed); the automatic player's
+// level runs on the machine's clock, to show the refresh interval after a smooth run.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "bench/board/allocation_count.h"
+#include "bench/allocation_count.h"
+#include "bench/board/file_open_count.h"
 #include "board/game_board.h"
-#include "board/headless_layer.h"
-#include "engine/clock.h"
-#include "engine/file_service.h"
 #include "engine/service.h"
-#include "markup/config.h"
-#include "markup/random.h"
+#include "markup/macros.h"
 #include "markup/singlton.h"
-#include "markup/user_data.h"
 #include "markup/xml_loader.h"
+#include "tools/run/battle_run.h"
+#include "tools/run/headless_launch.h"
+#include "units/bullet.h"
 #include "units/mover.h"
 #include "units/unit.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60;
-constexpr int kTowers = 100;
-constexpr int kRoutes = 3;
+const char* const kTowers[] = {"gun", "rocket", "cannon", "ice"};
+const char* const kCreeps[] = {"soldier", "runner", "tank", "medic", "shieldbearer", "juggernaut"};
 
-// Three routes of three lanes, winding across a 2000 x 1200 map; slow creeps, so none
-// reaches the end while a benchmark runs.
-std::string levelFile() {
-    std::string routes;
-    for (int r = 0; r < kRoutes; ++r) {
-        float y0 = 200.0f + 400.0f * float(r);
-        std::string lanes[3];
-        for (int i = 0; i <= 20; ++i) {
-            float x = 100.0f * float(i);
-            float y = y0 + ((i % 2) ? 150.0f : -150.0f);
-            for (int lane = 0; lane < 3; ++lane)
-                lanes[lane] += "<p x=\"" + std::to_string(x) + "\" y=\"" +
-                               std::to_string(y + float(lane == 1   ? 12
-                                                        : lane == 2 ? -12
-                                                                    : 0)) +
-                               "\"/>";
-        }
-        routes += "<r name=\"" + std::to_string(r) + "\"><main>" + lanes[0] + "</main><left>" + lanes[1] +
-                  "</left><right>" + lanes[2] + "</right></r>";
-    }
-    return "<level><normal healths=\"20\"/><routes>" + routes + "</routes><waves/></level>";
-}
-
-const char* kCreep = R"(<unit unittype="creep" health="1000000000" lifecost="0">
-    <mover><params><allowangles value="0,90,180,270"/><thresold value="45"/></params></mover>
-    <machine_unit start_state="sleep">
-        <transitions><sleep move="move"/><move stop="stop"/><stop move="move"/>
-            <move die="death"/><stop die="death"/><death stop="sleep"/></transitions>
-        <params><state_death duration="0.5"/></params>
-    </machine_unit></unit>)";
-
-const char* kTower = R"(<unit unittype="tower" radius="150" health="100">
-    <machine_unit start_state="sleep">
-        <transitions>
-            <sleep seetarget="cocking"/><cocking ready="readyfire"/><readyfire charge="charging"/>
-            <readyfire notarget="waittarget"/><charging ready="readyfire"/>
-            <waittarget seetarget="readyfire"/><waittarget relax="relaxation"/><relaxation sleep="sleep"/>
-        </transitions>
-        <params><state_readyfire charge_volume="3" delay="0.2"/><state_cocking duration="0.1"/>
-            <state_charging duration="0.4"/><state_waittarget duration="0.5"/>
-            <state_relaxation duration="0.2"/></params>
-    </machine_unit>
-    <effects><positive damage="1"/></effects></unit>)";
-
+// Slow enough that no creep reaches the end of its lane while a benchmark runs.
 float velocityOf(int i) {
-    return 5.0f + float(i % 10);
+    return 2.0f + float(i % 10) * 0.3f;
 }
 
-// Creep i walks a lane from one of its first 12 points on, so the creeps are spread over
-// the map from the first frame.
-TripleRoute::Points laneOf(const std::vector<TripleRoute>& routes, int i) {
-    const TripleRoute::Points& lane = routes[size_t(i % kRoutes)].lane(RouteSubType(i / kRoutes % 3));
-    return TripleRoute::Points(lane.begin() + std::ptrdiff_t(i % 12), lane.end());
+// A fresh process, as a new redoubt-run starts from.
+void resetProcess() {
+    resetSingletons();
+    eng::resetServices();
+    macros::clear();
+    xmlLoader::clearFileCache();
 }
 
-// A level on disk, loaded on a headless layer, with `creeps` creeps spread along the lanes
-// and the towers beside the routes.
-class BoardScene {
+// With the machine's own clock the board's load adaptation sees each frame's real cost, and
+// the refresh interval stays at 0.1 s only while no frame runs slow. Otherwise frames cost
+// no clock time, so the frame figures compare the same refresh rate.
+RunOptions campaignOptions(const std::string& writable, bool autoPlay) {
+    RunOptions options;
+    options.realClock = autoPlay;
+    options.data = REDOUBT_CONTENT_DIR;
+    options.writable = writable;
+    options.autoPlay = autoPlay;
+    options.waves = HeadlessLayer::WaveCall::kManual;
+    for (const char* tower : kTowers)
+        options.user.emplace_back(std::string("tower_upgrade_level") + tower, "5");
+    return options;
+}
+
+// The earth lanes of the level, each from one of its first points on, so that the creeps
+// are spread over the map from the first frame.
+std::vector<TripleRoute::Points> earthLanes(const GameBoard& board) {
+    std::vector<TripleRoute::Points> lanes;
+    for (const TripleRoute& route : board.getCreepsRoutes()) {
+        if (route.type != kUnitLayerEarth) continue;
+        for (RouteSubType sub : {kRouteSubTypeMain, kRouteSubTypeLeft, kRouteSubTypeRight})
+            if (route.lane(sub).size() > 8) lanes.push_back(route.lane(sub));
+    }
+    return lanes;
+}
+
+TripleRoute::Points laneOf(const std::vector<TripleRoute::Points>& lanes, int i) {
+    const TripleRoute::Points& lane = lanes[size_t(i) % lanes.size()];
+    size_t from = size_t(i / int(lanes.size())) % (lane.size() / 2);
+    return TripleRoute::Points(lane.begin() + std::ptrdiff_t(from), lane.end());
+}
+
+// The first level loaded, every place built on and raised to level 5.
+class CampaignScene {
 public:
-    explicit BoardScene(int creeps) {
-        eng::resetProcessState();
-        eng::setClock(std::make_unique<eng::ManualClock>());
-        root_ =
-            std::filesystem::temp_directory_path() / ("redoubt_board_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_ / "ini/maps");
-        std::filesystem::create_directories(root_ / "ini/units");
-        write("ini/maps/map0.xml", levelFile());
-        write("ini/units/creep.xml", kCreep);
-        write("ini/units/tower.xml", kTower);
-        eng::FileService::instance().setResourceRoot(root_.string());
-        UserData::shared().open((root_ / "xmlfile_pugi.xml").string());
-        Config::shared().set("levelMapSize", "2000x1200");
-        Config::shared().set("isometricValue", "1");
-        seedRandom(1);
+    explicit CampaignScene(bool autoPlay = false) {
+        resetProcess();
+        folder_ = std::make_unique<TemporaryFolder>();
+        RunOptions options = campaignOptions(folder_->path(), autoPlay);
+        run_ = std::make_unique<BattleRun>(options, CommandFile());
+        launchHeadless({options.data, options.writable, options.language, options.seed, options.user});
+        std::string error;
+        loaded = run_->load(error);
+    }
+    ~CampaignScene() {
+        for (auto party : {GameBoard::kPartyCreeps, GameBoard::kPartyDefenders})
+            for (const auto& unit : board().getParty(party)) unit->releaseHeldUnits();
+        board().clear();
+        run_.reset();
+        resetProcess();
+    }
 
-        board = GameBoard::create();
-        layer_ = std::make_unique<HeadlessLayer>(board.get(), HeadlessLayer::WaveCall::kManual);
-        board->setLayer(layer_.get());
-        board->loadLevel(0, kGameModeNormal);
-        const auto& routes = board->getCreepsRoutes();
-        for (int i = 0; i < creeps; ++i) {
-            IntrusivePtr<Unit> creep = Unit::create(board.get(), "ini/units", "creep.xml");
-            TripleRoute::Points lane = laneOf(routes, i);
+    GameBoard& board() { return run_->board(); }
+    HeadlessLayer& layer() { return run_->layer(); }
+    BattleRun& run() { return *run_; }
+
+    void buildDefence() {
+        std::vector<IntrusivePtr<TowerPlace>> places = layer().getTowerPlaces();
+        for (size_t i = 0; i < places.size(); ++i) {
+            IntrusivePtr<Unit> tower = board().createTower(kTowers[i % 4], places[i].get(), false);
+            for (int level = 2; tower && level <= 5; ++level)
+                tower = board().upgradeTower(tower, true, false);
+        }
+    }
+    // Creeps that take hits without dying and cost no lives.
+    void addCreeps(int count, float rate = 1e6f) {
+        std::vector<TripleRoute::Points> lanes = earthLanes(board());
+        for (int i = 0; i < count; ++i) {
+            IntrusivePtr<Unit> creep = board().buildCreep(kCreeps[i % 6]);
+            TripleRoute::Points lane = laneOf(lanes, i);
+            creep->setRate(rate);
+            creep->setLifeCost(0);
             creep->getMover().setVelocity(velocityOf(i));
             creep->getMover().setDefaultVelocity(velocityOf(i));
             creep->setPosition(lane.front());
             creep->getMover().setRoute(lane);
             creep->move();
-            board->addUnit(creep);
+            board().addUnit(creep);
         }
-        for (int t = 0; t < kTowers; ++t) {
-            IntrusivePtr<Unit> tower = Unit::create(board.get(), "ini/units", "tower.xml");
-            float y0 = 200.0f + 400.0f * float(t % kRoutes);
-            tower->setPosition({60.0f + 19.0f * float(t), y0});
-            board->addUnit(tower);
-        }
-        // The scratch lists and the assignment's arrays grow once.
-        for (int i = 0; i < 12; ++i) board->update(kDt);
     }
-    ~BoardScene() {
-        board->clear();
-        layer_.reset();
-        board.reset();
-        eng::resetProcessState();
-        std::filesystem::remove_all(root_);
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) layer().update(kDt);
+    }
+    size_t bulletsInFlight() {
+        size_t count = 0;
+        for (const auto& unit : board().getParty(GameBoard::kPartyDefenders))
+            count += dynamic_cast<Bullet*>(unit.get()) ? 1 : 0;
+        return count;
     }
 
-    IntrusivePtr<GameBoard> board;
+    bool loaded = false;
 
 private:
-    void write(const std::string& name, const std::string& text) { std::ofstream(root_ / name) << text; }
+    std::unique_ptr<TemporaryFolder> folder_;
+    std::unique_ptr<BattleRun> run_;
+};
 
-    std::filesystem::path root_;
-    std::unique_ptr<HeadlessLayer> layer_;
+// Counts allocations and file opens over the timed frames.
+class FrameCounters {
+public:
+    FrameCounters() : allocations_(allocationCount()), files_(fileOpenCount()) {}
+    void report(benchmark::State& state, int64_t frames) const {
+        state.counters["allocs/frame"] = double(allocationCount() - allocations_) / double(frames);
+        state.counters["files/frame"] = double(fileOpenCount() - files_) / double(frames);
+    }
+
+private:
+    long allocations_, files_;
 };
 
 void BM_BoardFrame(benchmark::State& state) {
-    const int creeps = int(state.range(0));
-    BoardScene scene(creeps);
-    GameBoard& board = *scene.board;
-    long before = allocationCount();
+    CampaignScene scene;
+    if (!scene.loaded) return state.SkipWithError("the campaign's first level does not load");
+    scene.buildDefence();
+    scene.addCreeps(int(state.range(0)));
+    // The towers find their targets and the first bullets fly; the scratch lists grow.
+    scene.frames(120);
+    GameBoard& board = scene.board();
+    FrameCounters counters;
     int64_t frames = 0;
     for (auto _ : state) {
         board.update(kDt);
         ++frames;
     }
-    state.counters["allocs/frame"] = double(allocationCount() - before) / double(frames);
+    counters.report(state, frames);
     state.counters["creeps"] = double(board.getParty(GameBoard::kPartyCreeps).size());
-    size_t aiming = 0;
-    for (const auto& unit : board.getParty(GameBoard::kPartyDefenders))
-        aiming += unit->targets().empty() ? 0 : 1;
-    state.counters["towers aiming"] = double(aiming);
+    state.counters["bullets"] = double(scene.bulletsInFlight());
+    state.counters["refresh"] = board.getTargetRefreshInterval();
 }
 BENCHMARK(BM_BoardFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The same points along the same lanes at the same speeds, and nothing else.
 void BM_BareMovement(benchmark::State& state) {
     const int count = int(state.range(0));
-    BoardScene scene(0);
-    const auto& routes = scene.board->getCreepsRoutes();
+    CampaignScene scene;
+    if (!scene.loaded) return state.SkipWithError("the campaign's first level does not load");
+    std::vector<TripleRoute::Points> lanes = earthLanes(scene.board());
     std::vector<Mover> movers(static_cast<size_t>(count));
     std::vector<eng::Vec2> positions(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -185,7 +200,7 @@ void BM_BareMovement(benchmark::State& state) {
         m.setVelocity(velocityOf(i));
         eng::Vec2* slot = &positions[size_t(i)];
         m.setOnChangePosition([slot](const eng::Vec2& p, const eng::Vec2&) { *slot = p; });
-        TripleRoute::Points lane = laneOf(routes, i);
+        TripleRoute::Points lane = laneOf(lanes, i);
         m.setLocation(lane.front());
         m.setRoute(lane);
     }
@@ -194,7 +209,87 @@ void BM_BareMovement(benchmark::State& state) {
         benchmark::DoNotOptimize(positions.data());
     }
 }
-// /10000 shows how much of the growth of the board frame the bare movement shares.
 BENCHMARK(BM_BareMovement)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The frame in which `range(0)` creeps die at once, among 500 that walk on, under the same
+// defence: their deaths are classified, paid, scored and their death states begin.
+void BM_CreepsDyingInOneFrame(benchmark::State& state) {
+    const int dying = int(state.range(0));
+    CampaignScene scene;
+    if (!scene.loaded) return state.SkipWithError("the campaign's first level does not load");
+    scene.buildDefence();
+    scene.addCreeps(500);
+    scene.frames(60);
+    GameBoard& board = scene.board();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The last ones' deaths are over: the board holds the walkers and the new creeps.
+        scene.frames(60);
+        scene.addCreeps(dying, 1);
+        std::vector<IntrusivePtr<Unit>> doomed;
+        const auto& creeps = board.getParty(GameBoard::kPartyCreeps);
+        doomed.assign(creeps.end() - dying, creeps.end());
+        for (const auto& creep : doomed) creep->setCurrentHealth(0);
+        state.ResumeTiming();
+        board.update(kDt);
+    }
+    state.counters["dying"] = double(dying);
+}
+BENCHMARK(BM_CreepsDyingInOneFrame)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The first level from its load to its end, played by the automatic player.
+void BM_CampaignLevelUnderTheAutomaticPlayer(benchmark::State& state) {
+    int64_t frames = 0;
+    long allocations = 0, files = 0;
+    float refresh = 0;
+    bool victory = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<CampaignScene>(true);
+        if (!scene->loaded) return state.SkipWithError("the campaign's first level does not load");
+        long allocationsBefore = allocationCount(), filesBefore = fileOpenCount();
+        state.ResumeTiming();
+        BattleReport report = scene->run().play();
+        state.PauseTiming();
+        allocations += allocationCount() - allocationsBefore;
+        files += fileOpenCount() - filesBefore;
+        frames += int64_t(scene->run().frames());
+        refresh = scene->board().getTargetRefreshInterval();
+        victory = report.result == BattleReport::Result::kVictory;
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = double(frames) / double(state.iterations());
+    state.counters["per frame"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs/frame"] = double(allocations) / double(frames);
+    state.counters["files/frame"] = double(files) / double(frames);
+    state.counters["refresh"] = refresh;
+    state.counters["victory"] = victory ? 1 : 0;
+}
+BENCHMARK(BM_CampaignLevelUnderTheAutomaticPlayer)->Unit(benchmark::kMillisecond);
+
+// A rocket's missile built from its definition, as a shot builds it: from the document the
+// level's load parsed, against a copy of that document per missile.
+void BM_BulletFromItsDefinition(benchmark::State& state) {
+    CampaignScene scene;
+    if (!scene.loaded) return state.SkipWithError("the campaign's first level does not load");
+    const bool copied = state.range(0) == 1;
+    const std::string path = "ini/units/rocket_missile.xml";
+    long before = allocationCount();
+    for (auto _ : state) {
+        IntrusivePtr<Unit> missile = IntrusivePtr<Unit>::adopt(new Bullet());
+        if (copied) {
+            missile->init(&scene.board(), "", "");
+            missile->NodeExt::load(path);
+        } else {
+            missile->init(&scene.board(), "", path);
+        }
+        benchmark::DoNotOptimize(missile->getRadius());
+    }
+    state.counters["allocs/missile"] = double(allocationCount() - before) / double(state.iterations());
+    state.SetLabel(copied ? "document copied" : "cached document");
+}
+BENCHMARK(BM_BulletFromItsDefinition)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

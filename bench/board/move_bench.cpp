@@ -1,12 +1,9 @@
 // The cost of moving creeps along their lanes, per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-#include "bench/board/allocation_count.h"
+#include "bench/allocation_count.h"
 #include "board/game_board.h"
 #include "engine/service.h"
 #include "markup/random.h"
@@ -14,29 +11,6 @@
 #include "units/mover.h"
 #include "units/triple_route.h"
 #include "units/unit.h"
-
-// Every allocation of the process is counted, so a benchmark can report how many a frame
-// makes. (The compiler takes the replaced pair for a mismatch once both are inlined.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-long allocationCount() {
-    return allocations;
-}
 
 namespace {
 
@@ -77,7 +51,7 @@ void BM_MoveTenThousandMovers(benchmark::State& state) {
         m.setOnChangePosition([slot](const eng::Vec2& p, const eng::Vec2&) { *slot = p; });
         m.setRoute(laneOf(routes, i));
     }
-    long before = allocations;
+    long before = allocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         for (Mover& m : movers) m.update(1.0f / 60);
@@ -87,7 +61,7 @@ void BM_MoveTenThousandMovers(benchmark::State& state) {
     double walked = 0;
     for (const eng::Vec2& p : positions) walked += p.x;
     state.counters["mean x"] = walked / kCreeps;
-    state.counters["allocs/frame"] = double(allocations - before) / double(frames);
+    state.counters["allocs/frame"] = double(allocationCount() - before) / double(frames);
     state.counters["creeps/s"] =
         benchmark::Counter(double(kCreeps) * double(frames), benchmark::Counter::kIsRate);
 }
@@ -114,13 +88,13 @@ void BM_BoardFrameTenThousandWalkingCreeps(benchmark::State& state) {
         creeps.push_back(creep);
     }
     board->update(1.0f / 60);  // the scratch list grows once
-    long before = allocations;
+    long before = allocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         board->update(1.0f / 60);
         ++frames;
     }
-    state.counters["allocs/frame"] = double(allocations - before) / double(frames);
+    state.counters["allocs/frame"] = double(allocationCount() - before) / double(frames);
     state.counters["creeps/s"] =
         benchmark::Counter(double(kCreeps) * double(frames), benchmark::Counter::kIsRate);
     double walked = 0;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/board/allocation_count.h"
+#include "bench/allocation_count.h"
 #include "board/score_by_time.h"
 #include "board/score_counter.h"
 #include "engine/clock.h"

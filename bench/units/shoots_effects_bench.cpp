@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bench/units/allocation_count.h"
+#include "bench/allocation_count.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/service.h"

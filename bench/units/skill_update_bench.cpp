@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bench/units/allocation_count.h"
+#include "bench/allocation_count.h"
 #include "bench/units/bench_units.h"
 #include "units/unit.h"
 

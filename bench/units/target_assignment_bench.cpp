@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "bench/units/allocation_count.h"
+#include "bench/allocation_count.h"
 #include "markup/config.h"
 #include "markup/random.h"
 #include "units/target_rules.h"

@@ -3,44 +3,19 @@
 // per frame are counted through a replaced operator new and reported.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <vector>
 
 #include <unistd.h>
 
-#include "bench/units/allocation_count.h"
+#include "bench/allocation_count.h"
 #include "bench/units/bench_units.h"
 #include "engine/file_service.h"
 #include "engine/service.h"
 #include "markup/singlton.h"
 #include "markup/xml_loader.h"
 #include "units/unit.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-long allocationCount() {
-    return allocations.load();
-}
-
-// The replaced pair allocates with malloc, so free is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -76,12 +51,12 @@ void BM_UnitUpdate(benchmark::State& state) {
         for (auto& unit : units) unit->update(1.f / 60);
 
     long frames = 0;
-    long before = allocations.load();
+    long before = allocationCount();
     for (auto _ : state) {
         for (auto& unit : units) unit->update(1.f / 60);
         ++frames;
     }
-    long allocated = allocations.load() - before;
+    long allocated = allocationCount() - before;
     state.counters["allocs_per_frame"] = frames ? double(allocated) / double(frames) : 0;
     state.counters["units_per_s"] = benchmark::Counter(double(frames) * count, benchmark::Counter::kIsRate);
     benchmark::DoNotOptimize(board.damages);
@@ -104,13 +79,13 @@ void BM_DeathEventList(benchmark::State& state) {
     IntrusivePtr<Unit> unit = Unit::create(&board, "ini/units", "bench_creep.xml");
     const std::string name = "on_die";
     long runs = 0;
-    long before = allocations.load();
+    long before = allocationCount();
     for (auto _ : state) {
         bool ran = copying ? unit->runEvent(name) : unit->runUnitEvent(name);
         benchmark::DoNotOptimize(ran);
         ++runs;
     }
-    state.counters["allocs_per_run"] = runs ? double(allocations.load() - before) / double(runs) : 0;
+    state.counters["allocs_per_run"] = runs ? double(allocationCount() - before) / double(runs) : 0;
     unit.reset();
 }
 BENCHMARK(BM_DeathEventList)->Arg(0)->Arg(1);

@@ -93,6 +93,8 @@ TEST_F(BattleTest, CallingAWaveEarlyPaysForTheTimeLeft) {
         {true, 0, 10, 100}, {true, 2.5f, 10, 75}, {true, 10, 10, 0},
         {true, 12, 10, 0},  {false, 0, 10, 0},    {true, 0, 0.001f, 0},
     };
+    write("ini/gamescene/gearforwave.xml",
+          R"(<node type="node" name="gear" pos="##position##" tag="##scores##"/>)");
     start();
     auto icon = eng::make<eng::Node>();
     icon->setPosition(500, 400);
@@ -102,6 +104,12 @@ TEST_F(BattleTest, CallingAWaveEarlyPaysForTheTimeLeft) {
         layer().startWave(c.icon ? icon.get() : nullptr, c.elapsed, c.total);
         EXPECT_EQ(gold() - before, c.paid) << c.elapsed << " of " << c.total;
         EXPECT_EQ(dispatched("level0_startwave"), starts + 1);
+        eng::Node* gear = interface().getChildByName("gear");
+        EXPECT_EQ(gear != nullptr, c.paid > 0) << "the gold shows at the icon";
+        if (!gear) continue;
+        EXPECT_EQ(gear->getPosition(), icon->getPosition());
+        EXPECT_EQ(gear->getTag(), c.paid);
+        gear->removeFromParent();
     }
     EXPECT_TRUE(layer().isWaveStarted());
 }
@@ -219,4 +227,28 @@ TEST_F(BattleTest, ACreepIsIntroducedOncePerNameAndNeverInTheDuel) {
         EXPECT_EQ(windows, c.windows) << "mode " << int(c.mode);
     }
     EXPECT_TRUE(UserData::shared().get<bool>("showunitinfo_creep", true) == false);
+}
+
+TEST_F(BattleTest, ACreepKilledInSurvivalShowsItsPointsWhereItFell) {
+    write("ini/gamescene/scorefly.xml", R"(<node type="node" name="fly ##score##"/>)");
+    writeLevel(
+        "ini/maps/map0.xml",
+        R"(<waves><wave count="1" defaultname="creep" defaulthealthrate="1"/></waves><waves_survival><wave count="1" defaultname="creep" defaulthealthrate="1"/></waves_survival>)");
+    for (GameMode mode : {kGameModeSurvival, kGameModeNormal}) {
+        start(mode);
+        frames(120);
+        const auto& creeps = layer().getGameBoard()->getParty(GameBoard::kPartyCreeps);
+        ASSERT_FALSE(creeps.empty());
+        Unit* creep = creeps.front().get();
+        int points = layer().getGameBoard()->getScoreForUnit(creeps.front());
+        layer().onDeathUnit(creep);
+        eng::Node* fly = layer().getObjectsNode()->getChildByName("fly " + std::to_string(points));
+        if (mode != kGameModeSurvival) {
+            EXPECT_EQ(fly, nullptr);
+            continue;
+        }
+        ASSERT_NE(fly, nullptr);
+        EXPECT_EQ(fly->getPosition(), creep->getPosition());
+        EXPECT_EQ(fly->getLocalZOrder(), creep->getLocalZOrder() + 100);
+    }
 }

@@ -43,6 +43,14 @@ inline const char* const kWalkerUnit = R"(<unit type="unit" unittype="creep" vel
         <params><state_death duration="0.3"/></params>
     </machine_unit></unit>)";
 
+// A tower's shooting rhythm: it wakes on a target, fires its magazine, recharges, waits for
+// a new target and relaxes back to sleep.
+inline const char* const kTowerTransitions = R"(<transitions>
+    <sleep seetarget="cocking"/><cocking ready="readyfire"/><readyfire charge="charging"/>
+    <readyfire notarget="waittarget"/><charging ready="readyfire"/>
+    <waittarget seetarget="readyfire"/><waittarget relax="relaxation"/><relaxation sleep="sleep"/>
+</transitions>)";
+
 // The game books its unit type at launch; the tests book the plain unit.
 inline IntrusivePtr<Unit> makePlainUnit() {
     return Unit::create(nullptr, "", "");

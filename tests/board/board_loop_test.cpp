@@ -245,6 +245,19 @@ TEST_F(BoardLoopTest, ACreepThatArrivesCostsItsLivesAndALossEndsTheGameAtOnce) {
     EXPECT_EQ(UserData::shared().level_getScoresByIndex(1), 0);
 }
 
+// Creeps of 2 lives each arrive together with 3 lives left: the lives stop at 0
+// and the game ends there.
+TEST_F(BoardLoopTest, CreepsArrivingTogetherTakeTheLivesToZeroAndNoFurther) {
+    RecordingBoard& b =
+        play(level(R"(healths="3")",
+                   R"(<waves><wave defaultname="walker" defaulthealthrate="1"><c/><c/><c/></wave></waves>)"));
+    for (int i = 0; i < 80 && !b.isGameFinished(); ++i) frames(1);
+    ASSERT_TRUE(b.isGameFinished());
+    EXPECT_EQ(b.getHealth(), 0);
+    EXPECT_EQ(b.getFinishParams().health, 0);
+    EXPECT_EQ(finished, std::vector<bool>{false});
+}
+
 TEST_F(BoardLoopTest, WaitingAfterALossEndsOnlyWhenTheWavesAreDoneAndIsADefeat) {
     RecordingBoard& b = play(level(R"(healths="20")", kTwoWaves));
     b.setWaitAfterLose(true);

@@ -29,13 +29,10 @@ protected:
     }
     // A tower that shoots bullets of 10 damage at what it is given.
     void writeGun() {
-        write("ini/units/gun.xml", R"(<unit unittype="tower" radius="300" bullet="ini/units/bullet.xml">
-            <machine_unit start_state="sleep">
-                <transitions>
-                    <sleep seetarget="cocking"/><cocking ready="readyfire"/><readyfire charge="charging"/>
-                    <readyfire notarget="waittarget"/><charging ready="readyfire"/>
-                    <waittarget seetarget="readyfire"/><waittarget relax="relaxation"/><relaxation sleep="sleep"/>
-                </transitions>
+        write("ini/units/gun.xml",
+              std::string(R"(<unit unittype="tower" radius="300" bullet="ini/units/bullet.xml">
+            <machine_unit start_state="sleep">)") +
+                  kTowerTransitions + R"(
                 <params><state_readyfire charge_volume="2" delay="0.3"/><state_cocking duration="0.2"/>
                     <state_charging duration="0.5"/></params>
             </machine_unit>

@@ -52,6 +52,15 @@ TEST_F(CatalogTest, AMissingMiddleLevelIsLoggedOnceByNameAndLevel) {
     EXPECT_EQ(logged("level 3 has no file"), 0);
 }
 
+// A battle's ids follow from its own units alone, whether the catalog was built before the
+// battle or at its first build.
+TEST_F(CatalogTest, MeasuringTheTowersTakesNoIdsFromTheBattlesCounter) {
+    int before = Unit::nextId();
+    towers();
+    EXPECT_EQ(Unit::nextId(), before + 1);
+    EXPECT_GT(unitNamed("archer1")->getId(), before + 1);
+}
+
 TEST_F(CatalogTest, CostsAndRefundsPerLevel) {
     struct Case {
         const char* name;

@@ -276,6 +276,17 @@ void makeBattleInterface(Pack& pack) {
             pack.png(gs + "menucreatetower/button_" + n + stateSuffix(s) + ".png",
                      roundButton(72, std::string(n) == "sell" ? gold : button, n, s),
                      std::string("tower menu button: ") + n);
+    // The confirm step: green while the price is covered, grey while it is not.
+    for (ButtonState s : kStates) {
+        pack.png(gs + "menucreatetower/confirm" + stateSuffix(s) + ".png",
+                 roundButton(72, button, "check", s), "tower menus: confirm the tapped button");
+        pack.png(gs + "menucreatetower/confirm_un" + stateSuffix(s) + ".png",
+                 roundButton(72, disabled, "check", s), "tower menus: confirm while the gold is short");
+        pack.png(gs + "menucreatetower/button_dig" + stateSuffix(s) + ".png",
+                 roundButton(72, gold, "gold", s), "dig menu button: buy the tower place");
+    }
+    pack.png(gs + "menucreatetower/button_lock.png", roundButton(72, disabled, "lock", ButtonState::Normal),
+             "tower menu mark: no more upgrades on this level");
     pack.png(gs + "button_shop.png", roundButton(96, gold, "shop", ButtonState::Normal),
              "battle shop button");
     pack.png(gs + "icon_pause.png", roundButton(96, blue, "pause", ButtonState::Normal),
