@@ -39,17 +39,18 @@ int64_t now() {
 // Gift kinds of the list (the numbers the "win_type" and "boxN_type" macros show).
 enum GiftType { kGold = 0, kFuel = 1, kTicket = 6, kItem1 = 7, kOtherItem = 12 };
 
+// Writes the gift into the player data; the caller saves.
 void addGift(const DailyReward::Gift& gift) {
     ScoreCounter& money = ScoreCounter::shared();
     switch (gift.type) {
         case kGold:
-            money.addMoney(ScoreCounter::kGold, gift.count, false);
+            money.addMoney(ScoreCounter::kGold, gift.count, true);
             break;
         case kFuel:
-            money.addMoney(ScoreCounter::kFuel, gift.count, false);
+            money.addMoney(ScoreCounter::kFuel, gift.count, true);
             break;
         case kTicket:
-            money.addMoney(ScoreCounter::kTickets, gift.count, false);
+            money.addMoney(ScoreCounter::kTickets, gift.count, true);
             break;
         default:
             if (gift.type >= kItem1 && gift.type <= kOtherItem)

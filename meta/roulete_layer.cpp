@@ -164,6 +164,7 @@ void RouleteLayer::spin() {
         return;
     }
     money.subMoney(ScoreCounter::kTickets, kSpinCost, true, "roulete");
+    UserData::shared().save();
     spinning_ = true;
     chosen_ = award;
     unpaid_ = false;

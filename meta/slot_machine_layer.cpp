@@ -124,6 +124,7 @@ void SlotMachineLayer::spin() {
     }
     if (reward_) reward_->setString("");
     money.subMoney(ScoreCounter::kGold, stake_, true, "slotmachine");
+    UserData::shared().save();
     stakeChosen_ = false;
     spinning_ = true;
     unpaid_ = false;
@@ -206,7 +207,10 @@ void SlotMachineLayer::getAward() {
     auto it = won.empty() ? payouts_.end() : payouts_.find(won);
     int win = it == payouts_.end() ? 0 : it->second * stake_;
     if (reward_) reward_->setString(intToStr(win));
-    if (win > 0) ScoreCounter::shared().addMoney(ScoreCounter::kGold, win, true);
+    if (win > 0) {
+        ScoreCounter::shared().addMoney(ScoreCounter::kGold, win, true);
+        UserData::shared().save();
+    }
     stake_ = 0;
 }
 

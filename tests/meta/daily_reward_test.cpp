@@ -131,7 +131,7 @@ TEST_F(DailyRewardTest, ShowingWritesNothingAndCollectingWritesEverythingOnce) {
     // Combo, time and gift reached the file together.
     EXPECT_EQ(DailyReward::getComboCount(), 1);
     EXPECT_TRUE(DailyReward::isGiftedToday());
-    EXPECT_EQ(money().getMoney(ScoreCounter::kFuel), 5);
+    EXPECT_EQ(UserData::shared().get_int(ScoreCounter::saveKey(ScoreCounter::kFuel)), 5);
 }
 
 TEST_F(DailyRewardTest, AClosePressedTwicePaysOnce) {

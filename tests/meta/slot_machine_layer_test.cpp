@@ -76,6 +76,8 @@ TEST_F(SlotMachineTest, AStoppedSpinPaysItsWinOnce) {
     auto machine = open();
     play(*machine, 50, {0, 0, 1});
     EXPECT_EQ(gold(), 150);
+    relaunch();
+    EXPECT_EQ(UserData::shared().get_int(ScoreCounter::saveKey(ScoreCounter::kGold)), 150);
     machine->getAward();  // "get" after the stop pays nothing more
     EXPECT_EQ(gold(), 150);
     EXPECT_EQ(machine->getStake(), 0);
