@@ -142,6 +142,18 @@ int DailyReward::typeByName(const std::string& name) {
     return kOtherItem;
 }
 
+std::vector<std::pair<std::string, std::string>> DailyReward::giftMacros(int lastLit) const {
+    std::vector<std::pair<std::string, std::string>> list{{"win_type", intToStr(chosen_.type)},
+                                                          {"win_count", intToStr(chosen_.count)}};
+    for (std::size_t k = 0; k < gifts_.size(); ++k) {
+        std::string box = "box" + intToStr(int(k + 1));
+        list.emplace_back(box + "_active", int(k) <= lastLit ? "1" : "0");
+        list.emplace_back(box + "_type", intToStr(gifts_[k].type));
+        list.emplace_back(box + "_count", intToStr(gifts_[k].count));
+    }
+    return list;
+}
+
 // --- DailyRewardInstant
 
 bool DailyRewardInstant::init() {
@@ -151,15 +163,7 @@ bool DailyRewardInstant::init() {
         return false;
     }
     {
-        std::vector<std::pair<std::string, std::string>> list{{"win_type", intToStr(chosen_.type)},
-                                                              {"win_count", intToStr(chosen_.count)}};
-        for (std::size_t k = 0; k < gifts_.size(); ++k) {
-            std::string box = "box" + intToStr(int(k + 1));
-            list.emplace_back(box + "_active", int(k) <= combo_ ? "1" : "0");
-            list.emplace_back(box + "_type", intToStr(gifts_[k].type));
-            list.emplace_back(box + "_count", intToStr(gifts_[k].count));
-        }
-        macros::Temporal boxes(list);
+        macros::Temporal boxes(giftMacros(combo_));
         load(kPopupFile);
     }
     daily_nodes::bind(this, "bg/menu/close", [this] { cb_close(nullptr); });
@@ -207,7 +211,11 @@ bool DailyRewardRoulette::init() {
         return false;
     }
     {
-        macros::Temporal wheel({{"giftAngle", floatToStr(angle_ + 1440)}, {"giftNum", intToStr(index_ + 1)}});
+        // The gift list too, none lit: the layout is the gift window's as well.
+        auto list = giftMacros(-1);
+        list.emplace_back("giftAngle", floatToStr(angle_ + 1440));
+        list.emplace_back("giftNum", intToStr(index_ + 1));
+        macros::Temporal wheel(list);
         load(kPopupFile);
     }
     timer_ = dynamic_cast<Text*>(getChildByPath("timer"));

@@ -15,6 +15,7 @@
 // drawn at creation and the spin only reveals it.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/events.h"
@@ -66,6 +67,9 @@ public:
 protected:
     // The combo written with the gift.
     virtual int comboToWrite() const { return getComboCount(); }
+    // The layout's macros: "win_type", "win_count" (the chosen gift) and per gift k from 1
+    // "boxK_active" (1 up to `lastLit`, counted from 0, else 0), "boxK_type", "boxK_count".
+    std::vector<std::pair<std::string, std::string>> giftMacros(int lastLit) const;
 
     std::vector<Gift> gifts_;
     Gift chosen_;
