@@ -1,4 +1,5 @@
 #include "meta/map_layer.h"
+#include "meta/shop_layer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,6 @@ constexpr float kGlideDamping = 0.95f;
 constexpr float kHeldDamping = 0.75f;
 constexpr float kGlideStop = 0.001f;
 constexpr int kOnlineDuelAfterLevels = 3;
-constexpr int kLastLaboratoryLevel = 5;
 constexpr int kRateMeEvery = 3;
 
 MapLayer::LevelLauncher& launcher() {
@@ -452,7 +452,8 @@ void MapLayer::closeChooseWindow(eng::Node* window, bool removeWithoutEvent) {
     if (!window) return;
     auto* ext = dynamic_cast<NodeExt*>(window);
     if (!removeWithoutEvent && ext && ext->runEvent("onexit")) return;
-    window->removeFromParent();
+    // From the next action step: the window's own button may be the one calling.
+    window->runAction(eng::RemoveSelf::create());
 }
 
 void MapLayer::setLocationsEnabled(bool on) {
@@ -679,8 +680,11 @@ MenuCallback MapLayer::get_callback_by_description(const std::string& name) {
     if (name == "storage") return window(MapWindows::kStorage);
     if (name == "options")
         return [this](eng::Ref*) { pushWindow(GamePauseLayer::create(nullptr, kSettingsFile, false).get()); };
-    if (name.rfind("shop:", 0) == 0 || name.rfind("video:", 0) == 0)
-        return [name](eng::Ref*) { log_once("The shop is not in this build; \"%s\" opens nothing", name); };
+    if (name.rfind("shop:", 0) == 0)
+        return [action = ShopLayer2::dispatch_query(name)](eng::Ref*) {
+            if (action) action();
+        };
+    if (name.rfind("video:", 0) == 0) return [this, currency = name.substr(6)](eng::Ref*) { ShopLayer2::video(currency, this); };
     if (name.rfind("share:", 0) == 0)
         return [this, network = name.substr(6)](eng::Ref*) { openWindow(MapWindows::kShare, network); };
     return LayerExt::get_callback_by_description(name);
@@ -754,8 +758,9 @@ void MapLayer::afterBattle(int result) {
         openLabAfterGame = false;
         std::vector<std::string> towers;
         mlTowersInfo::shared().fetch(towers);
-        bool allAtTop = std::all_of(towers.begin(), towers.end(), [](const std::string& t) {
-            return UserData::shared().tower_upgradeLevel(t) >= kLastLaboratoryLevel;
+        int top = config().get<int>("maxTowersLevel");
+        bool allAtTop = std::all_of(towers.begin(), towers.end(), [top](const std::string& t) {
+            return UserData::shared().tower_upgradeLevel(t) >= top;
         });
         if (!allAtTop)
             scheduleOnce(
@@ -844,10 +849,14 @@ void MapLayer::openAll() {
 void MapLayer::createDevMenu() {
     IntrusivePtr<eng::Menu> menu = eng::Menu::create();
     menu->setPosition({0, 0});
+    // Text items: the label is the whole button.
     auto add = [&](const std::string& text, std::function<void()> action) {
-        auto item = mlMenuItem::create("images/square.png", "", "", "", text,
-                                       [action = std::move(action)](eng::Ref*) { action(); });
-        if (!item) return;
+        auto item = eng::MenuItem::create([action = std::move(action)](eng::MenuItem*) { action(); });
+        IntrusivePtr<Text> label = Text::create("", text);
+        item->setName(text);
+        item->setContentSize(label->getContentSize());
+        label->setAnchorPoint({0, 0});
+        item->addChild(label.get());
         item->setPosition({150, 200 + 45 * float(menu->getChildrenCount())});
         menu->addChild(item.get());
     };
@@ -861,5 +870,6 @@ void MapLayer::createDevMenu() {
     for (const char* name : {"play current level", "play all game", "fast test all levels",
                              "fast test all hards", "fast test current level", "fast test from cur level"})
         add(name, [] { log_once("The campaign's automatic player is not in this build"); });
-    addChild(menu.get(), 9999);
+    menu->setName("devmenu");
+    addChild(menu.get(), kDevMenuZ);
 }

@@ -46,20 +46,13 @@ protected:
 };
 
 TEST_F(TowerMenusShot, TheBuildMenuShowsTheShortButtonGreyWithItsConfirmAndTheRange) {
-    // Three cannons, then more taps on places and towers while the gold runs short; with
-    // the seed and the kills' gold this leaves less than a cannon's 120 and at least a
-    // rocket's 100 on every run. Then the menu opens on place (663, 338) and the cannon's
-    // grey twin is tapped.
+    // Three cannons and a gun out of 500 leave 70 before the first wave is called (no kill
+    // pays yet): a gun's 70 is affordable, a rocket's 100 and a cannon's 120 are not. Then
+    // the menu opens on place (663, 338) and the cannon's grey twin is tapped.
     bool ok = shoot(std::string(kBuildThreeCannons) +
                         "580 tap 530 434\n"
                         "600 tap 607 357\n"
                         "620 tap 607 357\n"
-                        "580 tap 816 276\n"
-                        "600 tap 739 199\n"
-                        "620 tap 739 199\n"
-                        "640 tap 593 217\n"
-                        "660 tap 516 140\n"
-                        "680 tap 516 140\n"
                         "700 tap 663 338\n"
                         "730 tap 586 261\n",
                     750);
@@ -67,7 +60,7 @@ TEST_F(TowerMenusShot, TheBuildMenuShowsTheShortButtonGreyWithItsConfirmAndTheRa
     ASSERT_TRUE(ok) << run.out;
     EXPECT_TRUE(at(586, 225).grey()) << "the short confirm on the cannon";
     EXPECT_TRUE(at(740, 225).blue()) << "the gun is affordable";
-    EXPECT_TRUE(at(740, 380).blue()) << "the rocket is affordable";
+    EXPECT_TRUE(at(740, 380).grey()) << "the rocket is short";
     EXPECT_TRUE(at(508, 338).white()) << "the cannon's range";
 }
 

@@ -196,10 +196,11 @@ void makeButtons(Pack& pack) {
                      buttonFace(150, 60, c, s), std::string(name) + " small text button");
         }
     const std::pair<const char*, Color> round[] = {
-        {"close", red},      {"play", button},   {"pause", blue},     {"settings", blue}, {"sound_on", blue},
-        {"sound_off", blue}, {"music_on", blue}, {"music_off", blue}, {"back", blue},     {"next", button},
-        {"restart", gold},   {"shop", gold},     {"upgrade", button}, {"sell", gold},     {"hero", blue},
-        {"check", button},   {"speed", blue},    {"lock", disabled}};
+        {"close", red},      {"play", button},    {"pause", blue},       {"settings", blue},
+        {"sound_on", blue},  {"sound_off", blue}, {"music_on", blue},    {"music_off", blue},
+        {"back", blue},      {"next", button},    {"restart", gold},     {"shop", gold},
+        {"upgrade", button}, {"sell", gold},      {"hero", blue},        {"check", button},
+        {"speed", blue},     {"lock", disabled},  {"bonus_bomb", button}};
     for (const auto& [name, c] : round)
         for (ButtonState s : kStates)
             pack.png(std::string("images/ui/round_") + name + stateSuffix(s) + ".png",
@@ -337,6 +338,34 @@ void makeBattleInterface(Pack& pack) {
         pack.png(gs + "empty_touch.png", t, "empty touch mark");
     }
     pack.png(gs + "hud_panel.png", panelImage(420, 64, panelDark, 20, false), "battle counters panel");
+    // Hero skill buttons: the layout override points each hero skill at its own pictures.
+    for (const char* skill : {"desant", "landmine"}) {
+        const std::string base = gs + "heroskill/" + skill;
+        const std::string iconName = std::string("skill_") + skill;
+        pack.png(base + "_1.png", roundButton(72, olive, iconName, ButtonState::Disabled),
+                 "hero skill button, cooling down");
+        pack.png(base + "_2.png", roundButton(72, olive, iconName, ButtonState::Normal),
+                 "hero skill button, ready");
+        pack.png(base + "_3.png", cancelMark(72), "hero skill button, cancel mark");
+    }
+    for (const char* bonus : {"bonus_bomb", "bonus_freeze", "bonus_heal", "bonus_gold", "bonus_damage"})
+        pack.png(gs + "boxmenu/" + bonus + ".png", roundButton(72, panelLight, bonus, ButtonState::Normal),
+                 "bonus box button");
+    for (int h = 0; h < int(heroKinds().size()); h++) {
+        const std::string name = gs + "heroicon/hero" + std::to_string(h + 1);
+        for (bool selected : {false, true}) {
+            Image frame = panelImage(88, 88, selected ? gold : panelLight, 14, false);
+            frame.blit(heroImage(h, 72), 8, 6);
+            pack.png(name + (selected ? "_2.png" : "_1.png"), frame,
+                     selected ? "hero portrait, selected" : "hero portrait");
+        }
+    }
+    {
+        Image ring(88, 88);
+        Painter p(ring);
+        p.outlineOnly(circle({44, 44}, 40), withAlpha(heal, 0.95f), 5);
+        pack.png(gs + "heroicon/health.png", ring, "hero portrait health ring, swept by the health left");
+    }
 }
 
 // Level map marks, choosers, laboratory, shop and hero-room pictures.
@@ -370,6 +399,9 @@ void makeScreenPictures(Pack& pack) {
                  "chosen bonus item slot picture");
         pack.png("images/itemshop/bonus" + std::to_string(b + 1) + ".png", icon(bonuses[b], 128),
                  std::string("item shop picture: ") + bonuses[b]);
+        // The item shop's cards and the picture that flies after a purchase go by the item's name.
+        pack.png(std::string("images/itemshop/") + bonuses[b] + ".png", icon(bonuses[b], 128),
+                 std::string("item shop card picture: ") + bonuses[b]);
     }
 
     // Laboratory: a card picture per tower and one per level.
