@@ -5,6 +5,7 @@
 #include "battle_ui/tutorial_manager.h"
 #include "board/board_registration.h"
 #include "markup/factory.h"
+#include "meta/daily_reward_windows.h"
 #include "meta/laboratory_tower_item.h"
 #include "meta/laboratory_windows.h"
 #include "meta/shop_registration.h"
@@ -17,6 +18,7 @@ inline void registration() {
     registerBoardEvents();
     Factory::shared().book<LaboratoryTowerItem>(LaboratoryTowerItem::kFactoryName);
     installLaboratoryWindows();
+    installDailyRewardWindows();
     // The end of the first level's hints is a marketing event.
     TutorialManager::setFinishSink([](const ParamCollection& event) {
         facebook::logEvent(event);

@@ -26,6 +26,7 @@
 #include "markup/user_data.h"
 #include "markup/values.h"
 #include "markup/xml_loader.h"
+#include "meta/daily_reward.h"
 #include "meta/launch_level_layer.h"
 #include "meta/map_windows.h"
 #include "units/ml_towers_info.h"

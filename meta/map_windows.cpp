@@ -51,9 +51,3 @@ int getScoreLevel(int) {
     return 0;
 }
 }  // namespace Leaderboard
-
-namespace DailyReward {
-bool isGiftedToday() {
-    return false;
-}
-}  // namespace DailyReward

@@ -27,6 +27,9 @@ constexpr int kWindowHeight = 768;
 constexpr const char* kTapPlay = "240 tap 683 537\n";
 // The map enters two frames after the tap.
 constexpr int kMapEntry = 242;
+// The day of every run, and a moment of it.
+constexpr const char* kTodayText = "2027-06-01T12:00:00Z";
+constexpr int64_t kToday = 1811851200;
 
 struct Pixel {
     int r = 0, g = 0, b = 0;
@@ -87,6 +90,8 @@ protected:
         file << "<?xml version=\"1.0\"?>\n<root>\n";
         // The player accepted the agreement on an earlier start.
         file << "\t<eula_accept value=\"yes\" />\n";
+        // Today's daily gift is collected already (the run's --date), so no window covers the map.
+        file << "\t<GameOpenLastTime value=\"" << kToday << "\" />\n";
         for (auto& [key, value] : keys) file << "\t<" << key << " value=\"" << value << "\" />\n";
         file << "</root>\n";
     }
@@ -103,7 +108,8 @@ protected:
         std::ofstream(folder_ / "input.txt") << script;
         std::string command = std::string(REDOUBT_BINARY_DIR) + "/app/redoubt --data " + REDOUBT_CONTENT_DIR +
                               " --write " + (folder_ / "write").string() + " --input " +
-                              (folder_ / "input.txt").string() + " " + arguments + " 2>&1";
+                              (folder_ / "input.txt").string() + " --date " + kTodayText + " " + arguments +
+                              " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string out;
         std::array<char, 4096> buffer;
