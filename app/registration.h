@@ -4,6 +4,7 @@
 // booked here when its class is built.
 #include "board/board_registration.h"
 #include "markup/factory.h"
+#include "meta/hero_room2_windows.h"
 #include "meta/laboratory_tower_item.h"
 #include "meta/laboratory_windows.h"
 #include "units/unit_registration.h"
@@ -14,4 +15,5 @@ inline void registration() {
     registerBoardEvents();
     Factory::shared().book<LaboratoryTowerItem>(LaboratoryTowerItem::kFactoryName);
     installLaboratoryWindows();
+    installHeroWindows();
 }
