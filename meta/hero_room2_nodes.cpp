@@ -4,6 +4,7 @@
 #include "engine/label.h"
 #include "markup/action_text.h"
 #include "markup/macros.h"
+#include "markup/node_ext.h"
 #include "markup/node_path.h"
 #include "markup/text.h"
 #include "markup/values.h"
@@ -55,6 +56,7 @@ void addEffectAt(eng::Node* root, const std::string& path, const std::string& fi
     if (!effect) return;
     effect->setPosition(anchor->getPosition());
     anchor->getParent()->addChild(effect.get());
+    if (auto* ext = dynamic_cast<NodeExt*>(effect.get())) ext->runEvent("show");
 }
 
 void showFightParameters(eng::Node* root, const std::string& folder, int index) {

@@ -16,7 +16,8 @@ void countTo(eng::Node* root, const std::string& path, float value, float second
 // The node's horizontal scale runs to `scaleX` over `seconds`.
 void scaleXTo(eng::Node* root, const std::string& path, float scaleX, float seconds);
 // Loads an effect node with the macro `macro` set to `value` and adds it beside the node
-// at `path`, at that node's position.
+// at `path`, at that node's position; its event list "show" runs (it should end by
+// removing the node, which is added on every call).
 void addEffectAt(eng::Node* root, const std::string& path, const std::string& file, const std::string& macro,
                  const std::string& value);
 // Attack, armour, speed and health of hero `index` as integers under `folder` + "attack"...
