@@ -10,6 +10,7 @@
 #include "battle_ui/menu_create_tower.h"
 #include "battle_ui/menu_dig.h"
 #include "battle_ui/menu_tower.h"
+#include "battle_ui/score_node.h"
 #include "battle_ui/tower_place.h"
 #include "battle_ui/tutorial_manager.h"
 #include "battle_ui/unit_info.h"
@@ -217,12 +218,8 @@ void GameLayer::loadDecorations(const pugi::xml_node& root) {
 }
 
 void GameLayer::readGameParams() {
-    pugi::xml_document doc;
-    if (!xmlLoader::parseNodeFile(kGameParamsFile, doc)) return;
-    for (pugi::xml_node entry : doc.document_element().children()) {
-        if (std::string_view(entry.attribute("name").as_string()) == "max_score_for_start_wave")
-            earlyCallBonusMaximum_ = unsigned(std::max(0, entry.attribute("value").as_int(0)));
-    }
+    // The headless layer reads the same entry the same way, so both pay the same bonus.
+    earlyCallBonusMaximum_ = readEarlyCallBonusMaximum(kGameParamsFile);
 }
 
 // --- tower places
@@ -313,7 +310,9 @@ void GameLayer::moveToInterface(eng::Node* node) {
     node->setPosition(interface_->convertToNodeSpace(onScreen));
 }
 
-void GameLayer::refreshBonusBox() {}
+void GameLayer::refreshBonusBox() {
+    if (interface_) interface_->refreshBonusBox();
+}
 
 void GameLayer::onTutorialEvent(const std::string& name) {
     TutorialManager::shared().dispatch(name);
@@ -339,6 +338,7 @@ std::string GameLayer::levelEvent(const std::string& suffix) const {
 void GameLayer::startGame() {
     AudioEngine::shared().playEffect(kSoundGameStart);
     if (interface_) interface_->setEnabled(true);
+    if (scene_ && scene_->getScoreNode()) scene_->getScoreNode()->setVisible(true);
     scheduleUpdate();
     stepScheduled_ = true;
 }
@@ -346,6 +346,7 @@ void GameLayer::startGame() {
 void GameLayer::update(float dt) {
     battleTime_ += dt;
     if (board_) board_->update(dt);
+    if (interface_) interface_->updateWaveIcons(dt);
     if (interface_) interface_->updateTouchListeners();
     if (loot_) loot_->update(dt);
     // Waves announced without an icon to call them start now, paid as a call at once.
@@ -488,6 +489,11 @@ void GameLayer::onCreateUnit(Unit* unit) {
     if (!unit) return;
     if (unit->getType() == kUnitTypeTower) {
         TutorialManager::shared().dispatch(levelEvent("_buildtower"));
+        return;
+    }
+    // The board reports its heroes once they all stand: their portraits come with the first.
+    if (unit->getType() == kUnitTypeHero) {
+        if (interface_ && !interface_->getIsOnlyScroll()) interface_->createHeroMenu();
         return;
     }
     if (unit->getType() != kUnitTypeCreep || !board_ || board_->getGameMode() == kGameModeMultiplayer) return;

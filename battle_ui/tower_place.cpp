@@ -85,6 +85,9 @@ void TowerPlaceView::changeView() {
     // One pulse lasts 0.4 to 0.6 s, drawn anew for every place.
     float duration = 0.5f + 0.1f * (2 * randomUnit() - 1);
     auto animation = eng::Animation::create(frames, duration / float(frames.size()));
-    if (auto animate = eng::Animate::create(animation.get()))
-        view_->runAction(eng::RepeatForever::create(animate));
+    if (auto animate = eng::Animate::create(animation.get())) {
+        auto pulse = eng::RepeatForever::create(animate);
+        pulse->setTag(kPulseActionTag);
+        view_->runAction(pulse);
+    }
 }

@@ -23,6 +23,8 @@ public:
     // Rebuilds the look from the two flags.
     void changeView();
     bool isViewByEvents() const { return viewByEvents_; }
+    // The tag of the pulse an active place plays on its view.
+    static constexpr int kPulseActionTag = 0x51;
     eng::Sprite* getView() const { return view_.get(); }
 
 protected:

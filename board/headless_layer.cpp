@@ -78,7 +78,7 @@ bool HeadlessLayer::callWave() {
 }
 
 void HeadlessLayer::startWave(const Icon& icon) {
-    unsigned bonus = earlyCallBonus(earlyCallBonusMaximum_, icon.clock.getElapsed(), icon.clock.getTotal());
+    unsigned bonus = earlyCallBonus(earlyCallBonusMaximum_, icon.clock.getShownTime(), icon.clock.getTotal());
     // The bonus is battle gold, as the display pays it.
     if (bonus > 0) ScoreCounter::shared().addMoney(ScoreCounter::kBattleGold, int(bonus), false);
     earlyCallGold_ += bonus;
@@ -120,12 +120,7 @@ void HeadlessLayer::readMapSize(int levelIndex, const pugi::xml_node& root) {
 }
 
 void HeadlessLayer::readGameParams() {
-    pugi::xml_document doc;
-    if (!xmlLoader::parseNodeFile("ini/gameparams.xml", doc)) return;
-    for (pugi::xml_node entry : doc.document_element().first_child().children()) {
-        if (std::string_view(entry.attribute("name").as_string()) == "max_score_for_start_wave")
-            earlyCallBonusMaximum_ = unsigned(std::max(0, entry.attribute("value").as_int(0)));
-    }
+    earlyCallBonusMaximum_ = readEarlyCallBonusMaximum();
 }
 
 IntrusivePtr<TowerPlace> HeadlessLayer::addTowerPlace(const TowerPlaseDef& place) {

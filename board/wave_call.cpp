@@ -1,6 +1,31 @@
 #include "board/wave_call.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "markup/xml_loader.h"
+
+unsigned readEarlyCallBonusMaximum(const std::string& path) {
+    pugi::xml_document doc;
+    if (!xmlLoader::parseNodeFile(path, doc)) return 0;
+    auto read = [](const pugi::xml_node& parent, unsigned& out) {
+        for (pugi::xml_node entry : parent.children()) {
+            if (std::string_view(entry.attribute("name").as_string()) == "max_score_for_start_wave") {
+                out = unsigned(std::max(0, entry.attribute("value").as_int(0)));
+                return true;
+            }
+        }
+        return false;
+    };
+    unsigned maximum = 0;
+    pugi::xml_node root = doc.document_element();
+    if (read(root, maximum)) return maximum;
+    for (pugi::xml_node section : root.children())
+        if (read(section, maximum)) return maximum;
+    return 0;
+}
 
 float waveIconShowThreshold(float total, float cooldown) {
     return std::min(total, cooldown);

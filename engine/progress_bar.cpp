@@ -38,6 +38,13 @@ void pushQuad(std::vector<Vec2>& out, Vec2 lo, Vec2 hi) {
 
 std::vector<Vec2> progressTriangles(ProgressType type, float percentage, Vec2 midpoint, Vec2 rate) {
     std::vector<Vec2> out;
+    progressTriangles(type, percentage, midpoint, rate, out);
+    return out;
+}
+
+void progressTriangles(ProgressType type, float percentage, Vec2 midpoint, Vec2 rate,
+                       std::vector<Vec2>& out) {
+    out.clear();
     float a = std::clamp(percentage, 0.0f, 100.0f) / 100;
     Vec2 m(std::clamp(midpoint.x, 0.0f, 1.0f), std::clamp(midpoint.y, 0.0f, 1.0f));
     if (type == ProgressType::Bar) {
@@ -45,31 +52,36 @@ std::vector<Vec2> progressTriangles(ProgressType type, float percentage, Vec2 mi
         Vec2 size((1 - r.x) + r.x * a, (1 - r.y) + r.y * a);
         Vec2 lo(m.x * (1 - size.x), m.y * (1 - size.y));
         pushQuad(out, lo, lo + Vec2(size.x, size.y));
-        return out;
+        return;
     }
-    if (a <= 0) return out;
+    if (a <= 0) return;
     if (a >= 1) {
         pushQuad(out, Vec2(0, 0), Vec2(1, 1));
-        return out;
+        return;
     }
     // The border points of the sweep in order: the start (straight up), every corner the
-    // sweep passes, and its end. Counter-clockwise sweeps are mirrored angles.
+    // sweep passes, and its end. Counter-clockwise sweeps are mirrored angles. At most six,
+    // kept on the stack: a sweep that fills every frame allocates nothing.
     bool ccw = type == ProgressType::RadialCounterClockwise;
     float sweep = a * kTwoPi;
     auto angleOf = [&](Vec2 p) {
         float c = clockwiseFromUp(p - m);
         return ccw ? std::fmod(kTwoPi - c, kTwoPi) : c;
     };
-    std::vector<std::pair<float, Vec2>> border;
+    std::pair<float, Vec2> border[6];
+    size_t count = 0;
+    border[count++] = {0.0f, borderHit(m, 0)};
     Vec2 corners[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
-    for (Vec2 c : corners)
-        if (float ca = angleOf(c); ca > 0 && ca < sweep) border.emplace_back(ca, c);
-    std::sort(border.begin(), border.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    border.insert(border.begin(), {0.0f, borderHit(m, 0)});
-    border.emplace_back(sweep, borderHit(m, ccw ? kTwoPi - sweep : sweep));
-    for (size_t i = 0; i + 1 < border.size(); ++i)
-        out.insert(out.end(), {m, border[i].second, border[i + 1].second});
-    return out;
+    // The corners go in by angle as they come (four at most, so an insertion does).
+    for (Vec2 c : corners) {
+        float ca = angleOf(c);
+        if (ca <= 0 || ca >= sweep) continue;
+        size_t at = count++;
+        for (; at > 1 && border[at - 1].first > ca; --at) border[at] = border[at - 1];
+        border[at] = {ca, c};
+    }
+    border[count++] = {sweep, borderHit(m, ccw ? kTwoPi - sweep : sweep)};
+    for (size_t i = 0; i + 1 < count; ++i) out.insert(out.end(), {m, border[i].second, border[i + 1].second});
 }
 
 ProgressBar::ProgressBar() = default;
@@ -113,7 +125,7 @@ void ProgressBar::setBarChangeRate(Vec2 r) {
 }
 
 void ProgressBar::rebuild() {
-    triangles_ = progressTriangles(type_, percentage_, midpoint_, rate_);
+    progressTriangles(type_, percentage_, midpoint_, rate_, triangles_);
 }
 
 void ProgressBar::draw(Renderer& renderer, const AffineTransform& world, uint32_t flags) {

@@ -28,6 +28,9 @@ enum class ProgressType : uint8_t { Bar, RadialClockwise, RadialCounterClockwise
 
 // The shown part as triangles (every three points one triangle) in the unit square.
 std::vector<Vec2> progressTriangles(ProgressType type, float percentage, Vec2 midpoint, Vec2 barChangeRate);
+// The same into `out`, reusing its storage (the bar's per-frame rebuild allocates nothing).
+void progressTriangles(ProgressType type, float percentage, Vec2 midpoint, Vec2 barChangeRate,
+                       std::vector<Vec2>& out);
 
 class ProgressBar : public Node {
 public:

@@ -48,7 +48,6 @@ constexpr float kGlideDamping = 0.95f;
 constexpr float kHeldDamping = 0.75f;
 constexpr float kGlideStop = 0.001f;
 constexpr int kOnlineDuelAfterLevels = 3;
-constexpr int kLastLaboratoryLevel = 5;
 constexpr int kRateMeEvery = 3;
 
 MapLayer::LevelLauncher& launcher() {
@@ -451,7 +450,8 @@ void MapLayer::closeChooseWindow(eng::Node* window, bool removeWithoutEvent) {
     if (!window) return;
     auto* ext = dynamic_cast<NodeExt*>(window);
     if (!removeWithoutEvent && ext && ext->runEvent("onexit")) return;
-    window->removeFromParent();
+    // From the next action step: the window's own button may be the one calling.
+    window->runAction(eng::RemoveSelf::create());
 }
 
 void MapLayer::setLocationsEnabled(bool on) {
@@ -753,8 +753,9 @@ void MapLayer::afterBattle(int result) {
         openLabAfterGame = false;
         std::vector<std::string> towers;
         mlTowersInfo::shared().fetch(towers);
-        bool allAtTop = std::all_of(towers.begin(), towers.end(), [](const std::string& t) {
-            return UserData::shared().tower_upgradeLevel(t) >= kLastLaboratoryLevel;
+        int top = config().get<int>("maxTowersLevel");
+        bool allAtTop = std::all_of(towers.begin(), towers.end(), [top](const std::string& t) {
+            return UserData::shared().tower_upgradeLevel(t) >= top;
         });
         if (!allAtTop)
             scheduleOnce(
@@ -843,10 +844,14 @@ void MapLayer::openAll() {
 void MapLayer::createDevMenu() {
     IntrusivePtr<eng::Menu> menu = eng::Menu::create();
     menu->setPosition({0, 0});
+    // Text items: the label is the whole button.
     auto add = [&](const std::string& text, std::function<void()> action) {
-        auto item = mlMenuItem::create("images/square.png", "", "", "", text,
-                                       [action = std::move(action)](eng::Ref*) { action(); });
-        if (!item) return;
+        auto item = eng::MenuItem::create([action = std::move(action)](eng::MenuItem*) { action(); });
+        IntrusivePtr<Text> label = Text::create("", text);
+        item->setName(text);
+        item->setContentSize(label->getContentSize());
+        label->setAnchorPoint({0, 0});
+        item->addChild(label.get());
         item->setPosition({150, 200 + 45 * float(menu->getChildrenCount())});
         menu->addChild(item.get());
     };
@@ -860,5 +865,6 @@ void MapLayer::createDevMenu() {
     for (const char* name : {"play current level", "play all game", "fast test all levels",
                              "fast test all hards", "fast test current level", "fast test from cur level"})
         add(name, [] { log_once("The campaign's automatic player is not in this build"); });
-    addChild(menu.get(), 9999);
+    menu->setName("devmenu");
+    addChild(menu.get(), kDevMenuZ);
 }

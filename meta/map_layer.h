@@ -110,6 +110,7 @@ public:
     static constexpr const char* kName = "maplayer";
     static constexpr const char* kWindowName = "choose";
     static constexpr int kScoreLayerZ = 999;
+    static constexpr int kDevMenuZ = 9999;
     static constexpr float kDailyRewardDelay = 0.25f;
     static constexpr float kRateMeDelay = 0.3f;
 

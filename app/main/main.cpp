@@ -31,6 +31,7 @@
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/input_script.h"
+#include "battle_ui/application_exit.h"
 #include "board/game_mode.h"
 #include "board/strict_numbers.h"
 #include "engine/clock.h"
@@ -279,12 +280,16 @@ int main(int argc, char** argv) {
             if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     });
-    // The title's back key closes the window, as closing it by hand does.
-    MainGS::setQuitHandler([] {
+    // The title's back key and the windows that end the game close the window, as closing
+    // it by hand does; an off-screen run has no window, so its frames stop as well.
+    auto closeWindow = [] {
+        eng::Director::instance().stopLoop();
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-    });
+    };
+    MainGS::setQuitHandler(closeWindow);
+    ApplicationExit::setCloser(closeWindow);
     std::unique_ptr<GameApplication> application;
     int status = eng::runDesktop(desktop, [&application, &options, &desktop] {
         application = std::make_unique<GameApplication>();

@@ -19,6 +19,7 @@
 #include "battle_ui/game_layer.h"
 #include "battle_ui/game_scene.h"
 #include "bench/allocation_count.h"
+#include "bench/battle_ui/bench_folder.h"
 #include "board/game_board.h"
 #include "board/headless_layer.h"
 #include "engine/clock.h"
@@ -44,35 +45,15 @@ const char* kCreep = R"(<unit type="unit" unittype="creep" health="1000000000" l
     </machine_unit></unit>)";
 
 // The level on disk and the engine reset, with a clock that stands still.
-class BattleFolder {
+class BattleFolder : public BenchFolder {
 public:
-    BattleFolder() {
-        eng::resetProcessState();
-        eng::setClock(std::make_unique<eng::ManualClock>());
-        root_ =
-            std::filesystem::temp_directory_path() / ("redoubt_layer_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root_ / "ini/maps");
-        std::filesystem::create_directories(root_ / "ini/units");
-        std::ofstream(root_ / "ini/maps/map0.xml") << kLevel;
-        std::ofstream(root_ / "ini/units/creep.xml") << kCreep;
+    BattleFolder() : BenchFolder("redoubt_layer_bench") {
+        write("ini/maps/map0.xml", kLevel);
+        write("ini/units/creep.xml", kCreep);
         // The creeps' health bars are drawn from this picture.
-        std::filesystem::create_directories(root_ / "images");
-        const unsigned char white[4] = {255, 255, 255, 255};
-        stbi_write_png((root_ / "images/square.png").c_str(), 1, 1, 4, white, 4);
-        eng::FileService::instance().setResourceRoot(root_.string() + "/");
-        eng::FileService::instance().setWritablePath(root_.string() + "/");
-        UserData::shared().open((root_ / "player.xml").string());
-        Config::shared().set("isometricValue", "1");
-        registerUnitTypes();
-        seedRandom(1);
+        picture("images/square.png", 1, 1);
+        use();
     }
-    ~BattleFolder() {
-        eng::resetProcessState();
-        std::filesystem::remove_all(root_);
-    }
-
-private:
-    std::filesystem::path root_;
 };
 
 // `count` creeps walking the road from spread-out starting points.
@@ -97,13 +78,7 @@ void BM_BattleLayerFrame(benchmark::State& state) {
     director.step(kDt);
     addCreeps(*scene->getGameLayer()->getGameBoard(), int(state.range(0)));
     for (int i = 0; i < 12; ++i) director.step(kDt);
-    long before = allocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        director.step(kDt);
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(allocationCount() - before) / double(frames);
+    measureFrames(state, [&] { director.step(kDt); });
 }
 BENCHMARK(BM_BattleLayerFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -115,13 +90,7 @@ void BM_HeadlessLayerFrame(benchmark::State& state) {
     board->loadLevel(0, kGameModeNormal);
     addCreeps(*board, int(state.range(0)));
     for (int i = 0; i < 12; ++i) layer->update(kDt);
-    long before = allocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        layer->update(kDt);
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(allocationCount() - before) / double(frames);
+    measureFrames(state, [&] { layer->update(kDt); });
     board->clear();
 }
 BENCHMARK(BM_HeadlessLayerFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -2,12 +2,15 @@
 // the frames they name.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 #include <vector>
 
 #include "app/input_script.h"
 #include "engine/director.h"
 #include "engine/service.h"
+#include "tests/app/redoubt_run_fixture.h"
 
 namespace {
 
@@ -120,6 +123,21 @@ TEST_F(InputScriptFeed, EventsArriveOnTheirFrameAsTheMouseWithWindowPixelsFromTh
     EXPECT_EQ(log, (std::vector<std::string>{"1 began 10,90", "1 ended 10,90", "3 began 20,10",
                                              "3 moved 30,10", "4 ended 40,10", "4 scroll1 50,50",
                                              "5 press " + std::to_string(enter)}));
+}
+
+// The game refuses a script it cannot read whole, naming the file and the line.
+TEST_F(RedoubtRun, AnInputScriptThatCannotBeReadStopsTheGameWithOneLine) {
+    std::ofstream(folder_ / "bad.txt") << "10 tap 1 2\n11 poke 1 2\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {(folder_ / "bad.txt").string(), "line 2 has no event \"poke\""},
+        {(folder_ / "missing.txt").string(), "cannot be read"},
+    };
+    for (const auto& [file, problem] : cases) {
+        RunResult run = redoubt("--headless --frames 2 --input " + file);
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_NE(run.out.find("input script \"" + file + "\": " + problem), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("frames, running scene"), std::string::npos) << run.out;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The level map drawn off-screen by the game itself, driven by scripted taps: the flags and
-// the path between them, the launch window, the unlock window and a new path drawing
-// itself.
+// the path between them, the launch window, the unlock window, a new path drawing itself,
+// and the whole way from the title through a battle back to the map.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,19 +90,29 @@ protected:
     // Runs the game off-screen for `frames` with the scripted input; the last frame, or an
     // empty shot when the game could not run.
     Shot run(int frames, const std::string& script, const std::string& name) {
-        std::ofstream(folder_ / "input.txt") << script;
         fs::path shot = folder_ / (name + ".png");
+        game("--frames " + std::to_string(frames) + " --screenshot " + shot.string(), script);
+        return Shot(shot);
+    }
+    // Runs the game with the scripted input and these arguments; what it printed.
+    std::string game(const std::string& arguments, const std::string& script) {
+        std::ofstream(folder_ / "input.txt") << script;
         std::string command = std::string(REDOUBT_BINARY_DIR) + "/app/redoubt --data " + REDOUBT_CONTENT_DIR +
                               " --write " + (folder_ / "write").string() + " --input " +
-                              (folder_ / "input.txt").string() + " --frames " + std::to_string(frames) +
-                              " --screenshot " + shot.string() + " 2>&1";
+                              (folder_ / "input.txt").string() + " " + arguments + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
+        std::string out;
         std::array<char, 4096> buffer;
-        while (pipe && std::fread(buffer.data(), 1, buffer.size(), pipe) > 0) {
-        }
+        size_t n;
+        while (pipe && (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            out.append(buffer.data(), n);
         int status = pipe ? ::pclose(pipe) : -1;
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return Shot(shot);
+        return out;
+    }
+    std::string playerData() const {
+        std::ifstream file(folder_ / "write" / "xmlfile_pugi.xml");
+        return std::string(std::istreambuf_iterator<char>(file), {});
     }
     bool noBackend() const { return status_ == 2; }
 
@@ -127,6 +138,13 @@ int lightDots(const Shot& shot, const std::vector<eng::Vec2>& dots) {
     return n;
 }
 
+void expectFirstTwoFlagsAndTheirPath(const Shot& shot) {
+    EXPECT_GT(flagPixelsAbove(shot, kFlag0), 40);
+    EXPECT_GT(flagPixelsAbove(shot, kFlag1), 40);
+    std::vector<eng::Vec2> dots = buildPoints(kPath01);
+    EXPECT_GT(lightDots(shot, dots), int(dots.size() * 8 / 10));
+}
+
 TEST_F(MapScreenshot, TheMapShowsAFlagPerReachedLevelAndThePathsBetweenThem) {
     progress({{"level_passed", "2"},
               {"level_0scores_", "3"},
@@ -135,10 +153,7 @@ TEST_F(MapScreenshot, TheMapShowsAFlagPerReachedLevelAndThePathsBetweenThem) {
     Shot shot = run(kMapEntry + 120, kTapPlay, "map");
     if (noBackend()) GTEST_SKIP() << "built without the desktop backend";
     ASSERT_TRUE(shot.ok());
-    EXPECT_GT(flagPixelsAbove(shot, kFlag0), 40);
-    EXPECT_GT(flagPixelsAbove(shot, kFlag1), 40);
-    std::vector<eng::Vec2> dots = buildPoints(kPath01);
-    EXPECT_GT(lightDots(shot, dots), int(dots.size() * 8 / 10));
+    expectFirstTwoFlagsAndTheirPath(shot);
 }
 
 TEST_F(MapScreenshot, AFlagTapOpensTheLaunchWindowOverTheShade) {
@@ -181,6 +196,49 @@ TEST_F(MapScreenshot, ANewPathDrawsItselfAfterTwoSeconds) {
     std::vector<eng::Vec2> last(dots.end() - long(dots.size() / 4), dots.end());
     EXPECT_GT(lightDots(shot, first), int(first.size()) * 8 / 10);
     EXPECT_EQ(lightDots(shot, last), 0);
+}
+
+TEST_F(MapScreenshot, FromTheTitleThroughAWonBattleBackToTheMapAndItsNextFlag) {
+    // Title, "play", flag 0, "Start"; the command file builds the towers and the waves come;
+    // after the victory "close" leaves the result window, the battle and the loading screen.
+    auto [x, y] = onScreen(kFlag0);
+    const std::string toBattle = kTapPlay + std::string("400 tap ") + std::to_string(x) + " " +
+                                 std::to_string(y - 20) + "\n460 tap 683 570\n";
+    const std::string battle = "--headless --seed 1 --commands " + std::string(REDOUBT_CONTENT_DIR) +
+                               "/commands/level0_build.txt --frames ";
+    // The frame the battle is won on depends on the battle's balance, not on the map: it is
+    // looked up (the result is saved when the game ends), then "close" is tapped after it.
+    auto wonBy = [&](int frames) {
+        fs::remove_all(folder_ / "write");
+        fs::create_directories(folder_ / "write");
+        game(battle + std::to_string(frames), toBattle);
+        return playerData().find("<lastgameresult value=\"2\" />") != std::string::npos;
+    };
+    int lost = 600, won = 30000;
+    ASSERT_TRUE(wonBy(won)) << "the scripted battle is not won";
+    while (won - lost > 30) {
+        int mid = (lost + won) / 2;
+        (wonBy(mid) ? won : lost) = mid;
+    }
+    fs::remove_all(folder_ / "write");
+    fs::create_directories(folder_ / "write");
+    std::string out =
+        game(battle + std::to_string(won + 600), toBattle + std::to_string(won + 120) + " tap 838 560\n");
+    ASSERT_EQ(status_, 0) << out;
+    EXPECT_NE(out.find("running scene \"MapScene\""), std::string::npos) << out;
+    std::string data = playerData();
+    EXPECT_NE(data.find("<level_passed value=\"1\" />"), std::string::npos) << data;
+    // Stars won: how many depends on the battle's balance.
+    size_t stars = data.find("<level_0scores_ value=\"");
+    ASSERT_NE(stars, std::string::npos) << data;
+    EXPECT_GE(data[stars + 23], '1') << data;
+    EXPECT_NE(data.find("<lastgameresult value=\"0\" />"), std::string::npos) << data;
+
+    // A new run on the same data: both flags, the path between them, stars on the first.
+    Shot shot = run(kMapEntry + 240, kTapPlay, "after");
+    if (noBackend()) GTEST_SKIP() << "built without the desktop backend";
+    ASSERT_TRUE(shot.ok());
+    expectFirstTwoFlagsAndTheirPath(shot);
 }
 
 }  // namespace

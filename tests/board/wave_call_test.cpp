@@ -78,9 +78,10 @@ TEST_F(BoardTest, AnIconWaitingOnAnEmptyMapKeepsItsBonus) {
     frames(30);  // the empty first wave uses no route, so it runs at once; the next icon waits
     ASSERT_EQ(layer->getWaveIconCount(), 1u);
     ASSERT_TRUE(layer->callWave());
-    // The countdown stood at its 2 s threshold (plus the frame): 50 x (1 - 2.1 / 4).
-    EXPECT_EQ(layer->getEarlyCallGold(), 23u);
-    EXPECT_EQ(ScoreCounter::shared().getMoney(ScoreCounter::kBattleGold), 23) << "paid as battle gold";
+    // The call is paid by the visible sweep: the icon showed after its 2 s threshold and has
+    // filled 0.7 s since, however often the empty map showed it again: 50 x (1 - 0.7 / 4).
+    EXPECT_EQ(layer->getEarlyCallGold(), 41u);
+    EXPECT_EQ(ScoreCounter::shared().getMoney(ScoreCounter::kBattleGold), 41) << "paid as battle gold";
 }
 
 TEST_F(BoardTest, ATimerBattleCallsEveryWaveAfterAnEmptyMapAndEnds) {

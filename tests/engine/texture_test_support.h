@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/platform.h"
 #include "engine/service.h"
 
@@ -61,8 +63,8 @@ protected:
     void SetUp() override {
         eng::resetProcessState();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        tmp_ = std::filesystem::temp_directory_path() /
-               ("redoubt-media-" + std::string(info->test_suite_name()) + "-" + info->name());
+        tmp_ = std::filesystem::temp_directory_path() / ("redoubt-media-" + std::to_string(::getpid()) + "-" +
+                                                         info->test_suite_name() + "-" + info->name());
         std::filesystem::remove_all(tmp_);
         std::filesystem::create_directories(tmp_);
     }

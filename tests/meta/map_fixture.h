@@ -67,7 +67,8 @@ protected:
         writeContent();
         MapLayer::setLevelLauncher([this](int level, GameMode mode) { started.push_back({level, mode}); });
         for (const char* name : {MapWindows::kShop, MapWindows::kDailyRewardInstant, MapWindows::kRateMe,
-                                 MapWindows::kLaboratory, MapWindows::kLaboratory2, MapWindows::kLogin})
+                                 MapWindows::kLaboratory, MapWindows::kLaboratory2, MapWindows::kLogin,
+                                 MapWindows::kNoFuelDialog})
             MapWindows::install(name, [this, name](const std::string& argument) {
                 asked.push_back(std::string(name) + (argument.empty() ? "" : "(" + argument + ")"));
                 IntrusivePtr<LayerExt> window = LayerExt::create();
@@ -167,14 +168,15 @@ protected:
         for (const char* name : {"level_locked", "multiplayer_locked", "choose2", "choose2_survival"})
             write(std::string("ini/map/") + name + ".xml", window);
     }
-    // The map file with these normal and survival locations.
-    void mapFile(const std::string& normal, const std::string& survival, const std::string& mapNode = "") {
+    // The map file with these normal, survival and extra locations.
+    void mapFile(const std::string& normal, const std::string& survival, const std::string& mapNode = "",
+                 const std::string& extra = "") {
         write("ini/map/maplayer.xml",
               "<maplayer><children>" +
                   (mapNode.empty() ? std::string(R"(<node type="node" name="map" size="2272x640"/>)")
                                    : mapNode) +
                   "</children><locations>" + normal + "</locations><locations_survival>" + survival +
-                  "</locations_survival></maplayer>");
+                  "</locations_survival><locations_extra>" + extra + "</locations_extra></maplayer>");
     }
 
     // --- running

@@ -2,6 +2,7 @@
 
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "markup/debug_ids.h"
 #include "tests/meta/map_fixture.h"
 
 namespace {
@@ -162,6 +163,22 @@ TEST_F(MapTest, ShortOfFuelTheShopOpensAndTheFlagsAnswerAgain) {
     EXPECT_EQ(counter().getMoney(ScoreCounter::kFuel), 1);
 }
 
+TEST_F(MapTest, InDialogModeShortFuelAsksFirstAndTheFlagsWaitForTheMapsReturn) {
+    configure("<useDialogs>yes</useDialogs>");
+    write("ini/map/maplayer.xml",
+          R"(<maplayer usedialog="yes"><children><node type="node" name="map" size="2272x640"/>
+        </children><locations><l pos="100x100"/></locations></maplayer>)");
+    MapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    counter().setMoney(ScoreCounter::kFuel, 1, false);
+    map->cb_showChoose(nullptr, 0);
+    map->cb_game(nullptr, kGameModeNormal);
+    EXPECT_THAT(asked, ElementsAre("nofuel_dialog(ini/dialogs/nofuel.xml)"));
+    EXPECT_FALSE(wasDispatched("map_haventfuel"));
+    EXPECT_FALSE(map->getLocationsMenu()->isTouchEnabled());
+    EXPECT_TRUE(started.empty());
+}
+
 TEST_F(MapTest, WithTheFuelTheBattleStartsAndTheFuelIsLeftForItsStart) {
     MapLayer* map = openMap();
     ASSERT_NE(map, nullptr);
@@ -302,6 +319,116 @@ TEST(MapDigits, LeaderboardScoresAreGroupedByThousands) {
     EXPECT_EQ(MapLayer::groupedDigits(1000), "1 000");
     EXPECT_EQ(MapLayer::groupedDigits(999), "999");
     EXPECT_EQ(MapLayer::groupedDigits(0), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapTest, AnExtraLocationShowsWhileItsLevelsHaveTheStarsAndAMissingOneIsLeftOut) {
+    write("ini/map/extra/bonus.xml",
+          R"(<bonus type="menuitem" imageN="images/map/flag.png" pos="##position##">
+        <paramcollection levels_need_to_complete_start="0" levels_need_to_complete_end="1" stars_need_on_level="2"/>
+        <events>
+            <list name="show"><note id="show"/></list>
+            <list name="instant_show"><note id="instant_show"/></list>
+        </events>
+    </bonus>)");
+    auto extraNamed = [](const std::string& name) {
+        return R"(<l name=")" + name +
+               R"(" pos="600x300" posFrom="220x100" controlA="300x200" controlB="500x300"/>)";
+    };
+    mapFile(R"(<l pos="100x100" controlA="140x100" controlB="180x100"/><l pos="220x100"/>)", "", "",
+            extraNamed("bonus") + extraNamed("lost"));
+    struct Case {
+        int stars0, stars1;
+        const char* note;  // nothing when hidden
+    };
+    for (Case c : {Case{2, 1, nullptr}, Case{2, 2, "show"}, Case{3, 2, "instant_show"}}) {
+        SCOPED_TRACE(std::to_string(c.stars0) + " and " + std::to_string(c.stars1));
+        user().write("levelstars_0", c.stars0);
+        user().write("levelstars_1", 0);
+        user().write("levelstarsh_1", c.stars1);
+        MapNoteEvent::notes.clear();
+        scene.reset();
+        MapLayer* map = openMap();
+        ASSERT_NE(map, nullptr);
+        eng::Node* bonus = nullptr;
+        for (int i = 0; i < map->getLocationsMenu()->getItemsCount(); ++i)
+            if (map->getLocationsMenu()->getItem(i)->getPosition() == eng::Vec2(600, 300))
+                bonus = map->getLocationsMenu()->getItem(i);
+        if (!c.note) {
+            EXPECT_EQ(bonus, nullptr);
+            EXPECT_TRUE(map->getPathDots().empty());
+            continue;
+        }
+        ASSERT_NE(bonus, nullptr);
+        EXPECT_THAT(MapNoteEvent::notes, ::testing::Contains(c.note));
+        EXPECT_FALSE(map->getPathDots().empty());
+    }
+    EXPECT_EQ(logged("\"ini/map/extra/lost.xml\" is missing"), 1);
+}
+
+TEST_F(MapTest, TheFogStartsBehindTheFarthestReachedFlag) {
+    write("ini/map/fog_of_war.xml", R"(<fog type="node"><children>
+        <node type="node" name="from_##from_x##_to_##to_x##"/></children></fog>)");
+    user().level_setCountPassed(1);
+    MapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->isFogEnabled());
+    eng::Node* fog = map->getMapNode()->getChildByName("fogOfWar");
+    ASSERT_NE(fog, nullptr);
+    EXPECT_NE(fog->getChildByName("from_220.00_to_2272.00"), nullptr);
+    // Rebuilt, the fog is replaced, not added again.
+    map->activateLocations();
+    int fogs = 0;
+    for (auto& child : map->getMapNode()->getChildren()) fogs += child->getName() == "fogOfWar";
+    EXPECT_EQ(fogs, 1);
+}
+
+TEST_F(MapTest, OnATestDeviceInTestModeTheDeveloperMenuOpensEverythingAndPays) {
+    setDeviceID("tester");
+    addTestDevice("tester");
+    setTestModeActive(true);
+    MapLayer* map = openMap();
+    ASSERT_NE(map, nullptr);
+    eng::Node* menu = map->getChildByName("devmenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getLocalZOrder(), MapLayer::kDevMenuZ);
+    EXPECT_EQ(menu->getChildrenCount(), 10u);
+    auto press = [&](const char* name) {
+        dynamic_cast<eng::MenuItem*>(menu->getChildByName(name))->activate();
+    };
+    int gold = counter().getMoney(ScoreCounter::kGold);
+    press("Gold");
+    EXPECT_EQ(counter().getMoney(ScoreCounter::kGold), gold + 10000);
+    press("Open All");
+    EXPECT_EQ(user().level_getCountPassed(), 3);
+    EXPECT_EQ(user().level_getScoresByIndex(2), 1);
+    EXPECT_NE(map->getLocationsMenu()->getItemByName("flag2"), nullptr);
+    EXPECT_EQ(menu->getChildByName("Tickets")->getPosition(), eng::Vec2(150, 245));
+}
+
+TEST_F(MapTest, TheBackKeyLeavesTheMapButFirstClosesAWindowOverIt) {
+    auto below = eng::Scene::create();
+    director().runWithScene(below);
+    step();
+    prepareServices();
+    scene = MapLayer::scene();
+    ASSERT_NE(scene, nullptr);
+    director().pushScene(scene);
+    step();
+    auto* map = dynamic_cast<MapLayer*>(scene->getMainLayer());
+    map->cb_showChoose(nullptr, 0);
+    step();
+    ASSERT_NE(topWindow(), nullptr);
+    director().eventDispatcher().injectKey(eng::KeyCode::Back);
+    step(0.5f, 4);
+    EXPECT_EQ(director().getRunningScene(), scene.get());
+    EXPECT_EQ(topWindow(), nullptr);
+    director().eventDispatcher().injectKey(eng::KeyCode::Back);
+    step();
+    EXPECT_EQ(director().getRunningScene(), below.get());
 }
 
 }  // namespace

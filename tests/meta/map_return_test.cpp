@@ -96,6 +96,28 @@ TEST_F(MapReturnTest, ADefeatCountsTheLossesAndOpensTheLaboratoryOnce) {
     EXPECT_EQ(askedFor("daily_reward_instant"), 1);
 }
 
+TEST_F(MapReturnTest, AfterADefeatTheLaboratoryOpensOnlyWhileSomeTowerCanStillBeResearched) {
+    configure("<maxTowersLevel>3</maxTowersLevel>");
+    struct Case {
+        int level;
+        int opens;
+    };
+    for (Case c : {Case{3, 0}, Case{2, 1}}) {
+        SCOPED_TRACE(c.level);
+        asked.clear();
+        scene.reset();
+        MapLayer* map = openMap();
+        ASSERT_NE(map, nullptr);
+        user().tower_upgradeLevel("gun", c.level);
+        counter().setMoney(ScoreCounter::kFuel, 5, false);
+        map->cb_showChoose(nullptr, 0);
+        map->cb_game(nullptr, kGameModeNormal);
+        playBattle(1);
+        step(0.1f, 3);
+        EXPECT_EQ(askedFor("laboratory"), c.opens);
+    }
+}
+
 TEST_F(MapReturnTest, EveryThirdVictoryMayAskForARatingOncePerProcess) {
     MapLayer* map = openMap();
     ASSERT_NE(map, nullptr);

@@ -287,6 +287,17 @@ void makeBattleInterface(Pack& pack) {
             pack.png(gs + "menucreatetower/button_" + n + stateSuffix(s) + ".png",
                      roundButton(72, std::string(n) == "sell" ? gold : button, n, s),
                      std::string("tower menu button: ") + n);
+    // The confirm step: green while the price is covered, grey while it is not.
+    for (ButtonState s : kStates) {
+        pack.png(gs + "menucreatetower/confirm" + stateSuffix(s) + ".png",
+                 roundButton(72, button, "check", s), "tower menus: confirm the tapped button");
+        pack.png(gs + "menucreatetower/confirm_un" + stateSuffix(s) + ".png",
+                 roundButton(72, disabled, "check", s), "tower menus: confirm while the gold is short");
+        pack.png(gs + "menucreatetower/button_dig" + stateSuffix(s) + ".png",
+                 roundButton(72, gold, "gold", s), "dig menu button: buy the tower place");
+    }
+    pack.png(gs + "menucreatetower/button_lock.png", roundButton(72, disabled, "lock", ButtonState::Normal),
+             "tower menu mark: no more upgrades on this level");
     pack.png(gs + "button_shop.png", roundButton(96, gold, "shop", ButtonState::Normal),
              "battle shop button");
     pack.png(gs + "icon_pause.png", roundButton(96, blue, "pause", ButtonState::Normal),
@@ -337,6 +348,34 @@ void makeBattleInterface(Pack& pack) {
         pack.png(gs + "empty_touch.png", t, "empty touch mark");
     }
     pack.png(gs + "hud_panel.png", panelImage(420, 64, panelDark, 20, false), "battle counters panel");
+    // Hero skill buttons: the layout override points each hero skill at its own pictures.
+    for (const char* skill : {"desant", "landmine"}) {
+        const std::string base = gs + "heroskill/" + skill;
+        const std::string iconName = std::string("skill_") + skill;
+        pack.png(base + "_1.png", roundButton(72, olive, iconName, ButtonState::Disabled),
+                 "hero skill button, cooling down");
+        pack.png(base + "_2.png", roundButton(72, olive, iconName, ButtonState::Normal),
+                 "hero skill button, ready");
+        pack.png(base + "_3.png", cancelMark(72), "hero skill button, cancel mark");
+    }
+    for (const char* bonus : {"bonus_bomb", "bonus_freeze", "bonus_heal", "bonus_gold", "bonus_damage"})
+        pack.png(gs + "boxmenu/" + bonus + ".png", roundButton(72, panelLight, bonus, ButtonState::Normal),
+                 "bonus box button");
+    for (int h = 0; h < int(heroKinds().size()); h++) {
+        const std::string name = gs + "heroicon/hero" + std::to_string(h + 1);
+        for (bool selected : {false, true}) {
+            Image frame = panelImage(88, 88, selected ? gold : panelLight, 14, false);
+            frame.blit(heroImage(h, 72), 8, 6);
+            pack.png(name + (selected ? "_2.png" : "_1.png"), frame,
+                     selected ? "hero portrait, selected" : "hero portrait");
+        }
+    }
+    {
+        Image ring(88, 88);
+        Painter p(ring);
+        p.outlineOnly(circle({44, 44}, 40), withAlpha(heal, 0.95f), 5);
+        pack.png(gs + "heroicon/health.png", ring, "hero portrait health ring, swept by the health left");
+    }
 }
 
 // Level map marks, choosers, laboratory, shop and hero-room pictures.

@@ -145,9 +145,15 @@ void fort(Painter& p, Vec at, float s) {
 Image battleMap(const MapPlan& plan, int w, int h) {
     Image img(w, h);
     const Biome& b = *plan.biome;
+    // The plans are in the level's coordinates, y pointing up as the routes do; the picture's
+    // rows run downwards.
+    auto toPicture = [h](std::vector<Vec> points) {
+        for (Vec& q : points) q.y = float(h) - q.y;
+        return points;
+    };
     std::vector<std::vector<Vec>> roads;
-    for (const auto& r : plan.roads) roads.push_back(smooth(r));
-    std::vector<Vec> river = plan.river.empty() ? std::vector<Vec>{} : smooth(plan.river);
+    for (const auto& r : plan.roads) roads.push_back(smooth(toPicture(r)));
+    std::vector<Vec> river = plan.river.empty() ? std::vector<Vec>{} : smooth(toPicture(plan.river));
     constexpr float kRoad = 34, kRiver = 60;
     // Distances to roads and water are measured per pixel only in 8 x 8 blocks whose centre
     // lies near enough; elsewhere they are simply far.
