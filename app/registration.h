@@ -8,6 +8,7 @@
 #include "meta/hero_room2_windows.h"
 #include "meta/laboratory_tower_item.h"
 #include "meta/laboratory_windows.h"
+#include "meta/shop_registration.h"
 #include "services/analytics.h"
 #include "units/unit_registration.h"
 
@@ -24,4 +25,5 @@ inline void registration() {
         appsflyer::logEvent(event);
         firebase::logEvent(event);
     });
+    registerShops();
 }

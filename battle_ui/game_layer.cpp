@@ -15,6 +15,7 @@
 #include "battle_ui/tutorial_manager.h"
 #include "battle_ui/unit_info.h"
 #include "battle_ui/victory_menu.h"
+#include "battle_ui/wave_icon.h"
 #include "board/awards.h"
 #include "board/bonus_items_storage.h"
 #include "board/level_params.h"
@@ -456,7 +457,17 @@ void GameLayer::startWaveAfter(const WaveInfo& wave, float delay) {
 }
 
 bool GameLayer::callWave() {
-    if (pendingCalls_.empty()) return false;
+    if (pendingCalls_.empty()) {
+        // A wave with its icon out is called as a tap on the icon calls it, bonus included.
+        if (!interface_) return false;
+        for (const auto& icon : interface_->getWaveIcons()) {
+            if (icon && !icon->isCalled()) {
+                icon->on_click();
+                return true;
+            }
+        }
+        return false;
+    }
     PendingCall call = pendingCalls_.front();
     pendingCalls_.erase(pendingCalls_.begin());
     startWaveFrom(&call.position, 0, call.total);

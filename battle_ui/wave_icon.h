@@ -48,6 +48,8 @@ public:
     static float arrowRotation(const eng::Vec2& from, const eng::Vec2& to);
 
     const WaveIconClock& getClock() const { return clock_; }
+    // True once the icon has started its wave.
+    bool isCalled() const { return called_; }
     mlMenuItem* getButton() const { return button_.get(); }
     eng::Node* getArrow() const { return arrow_.get(); }
     eng::ProgressBar* getSweep() const { return sweep_.get(); }

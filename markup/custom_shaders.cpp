@@ -5,15 +5,17 @@
 #include "markup/log.h"
 
 void CustomShadersCache::onCreate() {
-    listener_ = eng::Director::instance().eventDispatcher().addCustomListener(
-        "event_renderer_recreated", [](const eng::CustomEvent&) {
-            if (auto* cache = CustomShadersCache::existing()) cache->reload();
-        });
+    listener_ =
+        IntrusivePtr<eng::CustomListener>(eng::Director::instance().eventDispatcher().addCustomListener(
+            "event_renderer_recreated", [](const eng::CustomEvent&) {
+                if (auto* cache = CustomShadersCache::existing()) cache->reload();
+            }));
 }
 
 CustomShadersCache::~CustomShadersCache() {
     if (listener_)
-        if (auto* director = eng::Director::current()) director->eventDispatcher().removeListener(listener_);
+        if (auto* director = eng::Director::current())
+            director->eventDispatcher().removeListener(listener_.get());
 }
 
 IntrusivePtr<eng::ShaderProgram> CustomShadersCache::program(const std::string& name) {

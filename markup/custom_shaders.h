@@ -30,5 +30,5 @@ protected:
 
 private:
     std::multimap<std::string, IntrusivePtr<eng::ShaderProgram>> programs;
-    eng::CustomListener* listener_ = nullptr;
+    IntrusivePtr<eng::CustomListener> listener_;  // kept alive: it may outlive its dispatcher
 };

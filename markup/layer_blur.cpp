@@ -12,22 +12,24 @@ constexpr const char* kBlurShader = "shaders/bloor";
 LayerBlur::~LayerBlur() {
     if (eng::Director* director = eng::Director::current()) {
         auto& events = director->eventDispatcher();
-        if (foregroundListener) events.removeListener(foregroundListener);
-        if (backgroundListener) events.removeListener(backgroundListener);
+        if (foregroundListener) events.removeListener(foregroundListener.get());
+        if (backgroundListener) events.removeListener(backgroundListener.get());
     }
 }
 
 bool LayerBlur::init() {
     auto& events = eng::Director::instance().eventDispatcher();
-    foregroundListener = events.addCustomListener("appWillEnterForeground", [this](const eng::CustomEvent&) {
-        // Counting up from "minus three" through zero: three frames pass before the capture.
-        pass = unsigned(-3);
-        eng::log("!!! reset render texture");
-    });
-    backgroundListener = events.addCustomListener("appDidEnterBackground", [this](const eng::CustomEvent&) {
-        renderTexture.reset();
-        eng::log("!!! release render texture");
-    });
+    foregroundListener = IntrusivePtr<eng::CustomListener>(
+        events.addCustomListener("appWillEnterForeground", [this](const eng::CustomEvent&) {
+            // Counting up from "minus three" through zero: three frames pass before the capture.
+            pass = unsigned(-3);
+            eng::log("!!! reset render texture");
+        }));
+    backgroundListener = IntrusivePtr<eng::CustomListener>(
+        events.addCustomListener("appDidEnterBackground", [this](const eng::CustomEvent&) {
+            renderTexture.reset();
+            eng::log("!!! release render texture");
+        }));
     return true;
 }
 

@@ -40,6 +40,7 @@ protected:
     bool useBlur = false;
     unsigned pass = 0;
     unsigned passLimit = 10;
-    eng::CustomListener* foregroundListener = nullptr;
-    eng::CustomListener* backgroundListener = nullptr;
+    // Kept alive here too: the layer may outlive the dispatcher that calls them.
+    IntrusivePtr<eng::CustomListener> foregroundListener;
+    IntrusivePtr<eng::CustomListener> backgroundListener;
 };

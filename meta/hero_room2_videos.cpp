@@ -1,26 +1,26 @@
 #include "meta/hero_room2_videos.h"
 
-#include "markup/observer.h"
+#include "services/ads_plugin.h"
 
 namespace {
 
-class StandInVideos : public HeroVideos {
+// The advertising facade: its result list tells every subscriber of every video.
+class FacadeVideos : public HeroVideos {
 public:
-    void subscribe(int64_t key, Result onResult) override { results_.add(key, std::move(onResult)); }
-    void unsubscribe(int64_t key) override { results_.remove(key); }
-    void showVideo() override { results_.pushevent(true); }
-
-private:
-    ObServer<StandInVideos, void(bool)> results_;
+    void subscribe(int64_t key, Result onResult) override {
+        AdsPlugin::shared().observerVideoResult.add(key, std::move(onResult));
+    }
+    void unsubscribe(int64_t key) override { AdsPlugin::shared().observerVideoResult.remove(key); }
+    void showVideo() override { AdsPlugin::shared().showVideo(); }
 };
 
-StandInVideos standIn;
+FacadeVideos facade;
 HeroVideos* installed = nullptr;
 
 }  // namespace
 
 HeroVideos& heroVideos() {
-    return installed ? *installed : standIn;
+    return installed ? *installed : facade;
 }
 
 void setHeroVideos(HeroVideos* videos) {

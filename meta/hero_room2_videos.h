@@ -3,8 +3,8 @@
 // number, ask for a video, hear whether it was watched. Every subscriber hears every
 // result, so a screen acts only on the videos it asked for.
 //
-// Until the advertising facade is installed the stand-in plays: every video it is asked
-// for counts as watched at once.
+// They go to the advertising facade (`AdsPlugin`, with the network it has: the stand-in
+// window on the desktop and headless); tests install a recorder instead.
 #include <cstdint>
 #include <functional>
 
@@ -17,7 +17,7 @@ public:
     virtual void showVideo() = 0;
 };
 
-// The installed facade (the stand-in when none is).
+// The installed videos (the advertising facade when none is).
 HeroVideos& heroVideos();
-// Installs `videos` (not owned; null restores the stand-in).
+// Installs `videos` (not owned; null restores the facade).
 void setHeroVideos(HeroVideos* videos);

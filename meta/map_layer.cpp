@@ -1,4 +1,5 @@
 #include "meta/map_layer.h"
+#include "meta/shop_layer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -678,8 +679,11 @@ MenuCallback MapLayer::get_callback_by_description(const std::string& name) {
     if (name == "storage") return window(MapWindows::kStorage);
     if (name == "options")
         return [this](eng::Ref*) { pushWindow(GamePauseLayer::create(nullptr, kSettingsFile, false).get()); };
-    if (name.rfind("shop:", 0) == 0 || name.rfind("video:", 0) == 0)
-        return [name](eng::Ref*) { log_once("The shop is not in this build; \"%s\" opens nothing", name); };
+    if (name.rfind("shop:", 0) == 0)
+        return [action = ShopLayer2::dispatch_query(name)](eng::Ref*) {
+            if (action) action();
+        };
+    if (name.rfind("video:", 0) == 0) return [this, currency = name.substr(6)](eng::Ref*) { ShopLayer2::video(currency, this); };
     if (name.rfind("share:", 0) == 0)
         return [this, network = name.substr(6)](eng::Ref*) { openWindow(MapWindows::kShare, network); };
     return LayerExt::get_callback_by_description(name);

@@ -207,10 +207,11 @@ void makeButtons(Pack& pack) {
                      buttonFace(150, 60, c, s), std::string(name) + " small text button");
         }
     const std::pair<const char*, Color> round[] = {
-        {"close", red},      {"play", button},   {"pause", blue},     {"settings", blue}, {"sound_on", blue},
-        {"sound_off", blue}, {"music_on", blue}, {"music_off", blue}, {"back", blue},     {"next", button},
-        {"restart", gold},   {"shop", gold},     {"upgrade", button}, {"sell", gold},     {"hero", blue},
-        {"check", button},   {"speed", blue},    {"lock", disabled}};
+        {"close", red},      {"play", button},    {"pause", blue},       {"settings", blue},
+        {"sound_on", blue},  {"sound_off", blue}, {"music_on", blue},    {"music_off", blue},
+        {"back", blue},      {"next", button},    {"restart", gold},     {"shop", gold},
+        {"upgrade", button}, {"sell", gold},      {"hero", blue},        {"check", button},
+        {"speed", blue},     {"lock", disabled},  {"bonus_bomb", button}};
     for (const auto& [name, c] : round)
         for (ButtonState s : kStates)
             pack.png(std::string("images/ui/round_") + name + stateSuffix(s) + ".png",
@@ -409,6 +410,9 @@ void makeScreenPictures(Pack& pack) {
                  "chosen bonus item slot picture");
         pack.png("images/itemshop/bonus" + std::to_string(b + 1) + ".png", icon(bonuses[b], 128),
                  std::string("item shop picture: ") + bonuses[b]);
+        // The item shop's cards and the picture that flies after a purchase go by the item's name.
+        pack.png(std::string("images/itemshop/") + bonuses[b] + ".png", icon(bonuses[b], 128),
+                 std::string("item shop card picture: ") + bonuses[b]);
     }
 
     // Laboratory: a card picture per tower and one per level.
