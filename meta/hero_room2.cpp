@@ -135,11 +135,16 @@ void HeroRoom2::fetchHeroCard(eng::Node* item, int index) {
     }
 
     std::string span = "/" + intToStr(int(level.upper - level.lower));
-    if (eng::Node* text = getNodeByPath(item, "menu_hp/hp/text")) {
+    if (auto* text = getNodeByPath<Text>(item, "menu_hp/hp/text")) {
+        // The pulse runs around the scale the layout gave the text, kept from its first
+        // fetch: a pulse cut short by the next fetch must not leave it bigger.
+        ParamCollection& own = text->getParamCollection();
+        if (!own.isExist("pulse_scale")) own.set("pulse_scale", floatToStr(text->getScaleX()));
+        float base = strToFloat(own.get("pulse_scale"));
         text->stopAllActions();
-        text->setScale(1.0f);
-        eng::RefPtr<eng::FiniteTimeAction> pulse =
-            eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.0f)});
+        text->setScale(base);
+        eng::RefPtr<eng::FiniteTimeAction> pulse = eng::Sequence::create(
+            {eng::ScaleTo::create(0.2f, 1.2f * base), eng::ScaleTo::create(0.2f, base)});
         text->runAction(
             eng::Spawn::create({ActionText::create(kCountSeconds, level.xp - level.lower, true, "", span),
                                 eng::Repeat::create(pulse, 3)}));
