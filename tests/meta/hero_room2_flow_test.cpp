@@ -1,0 +1,56 @@
+// The squad played through the game's executable: from the title to a level's launch
+// window, its second slot into the hero room, a card's "Take" or "Leave", back to the
+// window and into the battle, with scripted input over a prepared player-data folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "markup/user_data.h"
+#include "tests/app/redoubt_run_fixture.h"
+
+namespace {
+
+// Window pixels at 1366 x 768: the title's play button, the first flag, the launch
+// window's second squad slot, the room's second hero, the card's squad button, Escape
+// twice and the launch window's start button.
+constexpr const char* kToCard = "240 tap 683 537\n400 tap 210 428\n450 tap 1019 490\n500 tap 947 384\n";
+constexpr const char* kSquadButton = "540 tap 1007 156\n";
+constexpr const char* kToBattle = "560 key back\n600 key back\n640 tap 683 570\n";
+
+class HeroSquadFlowTest : public RedoubtRun {
+protected:
+    void playerData(const std::string& keys) {
+        std::ofstream(folder_ / "write" / kUserDataFile) << "<?xml version=\"1.0\"?>\n<root>\n"
+                                                         << keys << "</root>\n";
+    }
+    std::string saved(const std::string& key) const {
+        UD file;
+        file.open((folder_ / "write" / kUserDataFile).string());
+        return std::string(file.value(key));
+    }
+    // What the game printed after the scripted run.
+    std::string play(const std::string& script, int frames) {
+        std::ofstream(folder_ / "input.txt") << script;
+        return redoubt("--headless --frames " + std::to_string(frames) + " --input " +
+                       (folder_ / "input.txt").string())
+            .out;
+    }
+};
+
+}  // namespace
+
+TEST_F(HeroSquadFlowTest, TakingTheSecondHeroFromTheLaunchWindowSendsBothIntoTheBattle) {
+    playerData("\t<hero_boughthero2 value=\"yes\" />\n");
+    std::string out = play(std::string(kToCard) + kSquadButton + kToBattle, 760);
+    EXPECT_NE(out.find("running scene \"gameScene\""), std::string::npos) << out;
+    EXPECT_EQ(saved("hero_current"), "0,1");
+}
+
+TEST_F(HeroSquadFlowTest, LeavingTheSquadSendsOneHero) {
+    playerData("\t<hero_boughthero2 value=\"yes\" />\n\t<hero_current value=\"0,1\" />\n");
+    std::string out = play(std::string(kToCard) + kSquadButton + kToBattle, 760);
+    EXPECT_NE(out.find("running scene \"gameScene\""), std::string::npos) << out;
+    EXPECT_EQ(saved("hero_current"), "0");
+}
