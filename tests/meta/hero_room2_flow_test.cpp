@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 
@@ -53,4 +54,27 @@ TEST_F(HeroSquadFlowTest, LeavingTheSquadSendsOneHero) {
     std::string out = play(std::string(kToCard) + kSquadButton + kToBattle, 760);
     EXPECT_NE(out.find("running scene \"gameScene\""), std::string::npos) << out;
     EXPECT_EQ(saved("hero_current"), "0");
+}
+
+// The launch window's squad off-screen: the first slot shows the selected hero's icon in
+// its gold frame, the second slot the blue "add" button.
+TEST_F(HeroSquadFlowTest, LaunchWindowShowsOneHeroAndAdd) {
+    std::ofstream(folder_ / "input.txt") << "240 tap 683 537\n400 tap 210 428\n";
+    fs::path picture = folder_ / "squad.png";
+    redoubt("--headless --frames 445 --input " + (folder_ / "input.txt").string() + " --screenshot " +
+            picture.string());
+    Shot shot(picture);
+    ASSERT_NE(shot.pixels, nullptr);
+    auto rgb = [&](int x, int yFromTop) {
+        const stbi_uc* p = shot.at(x, shot.height - 1 - yFromTop);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto [ar, ag, ab] = rgb(1019, 478);
+    EXPECT_GT(ab, ar + 60) << "the add button is blue: " << ar << "," << ag << "," << ab;
+    auto [fr, fg, fb] = rgb(858, 490);
+    EXPECT_TRUE(fr > 170 && fg > 120 && fb < 110)
+        << "the icon's gold frame: " << fr << "," << fg << "," << fb;
+    auto [pr, pg, pb] = rgb(887, 470);
+    EXPECT_FALSE(pr > 170 && pg > 120 && pb < 110)
+        << "the hero inside the frame: " << pr << "," << pg << "," << pb;
 }
