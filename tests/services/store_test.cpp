@@ -110,7 +110,7 @@ TEST_F(StoreTest, UnsoundAnswersPayNothing) {
         {"empty id", "gold_pack_small", "", StorePurchases::kBadTransaction},
         {"65 characters", "gold_pack_small", longest + "a", StorePurchases::kBadTransaction},
         {"control character", "gold_pack_small", "T\n1", StorePurchases::kBadTransaction},
-        {"byte above ASCII", "gold_pack_small", "T\xc3\xa91", StorePurchases::kBadTransaction},
+        {"byte above ASCII", "gold_pack_small", "T\xc3\xa9" "1", StorePurchases::kBadTransaction},
     };
     StorePurchases& purchases = StorePurchases::shared();
     ASSERT_EQ(purchases.buy("gold_pack_small"), StorePurchases::kPaid);
