@@ -6,6 +6,7 @@
 #include "board/board_registration.h"
 #include "markup/factory.h"
 #include "meta/daily_reward_windows.h"
+#include "meta/hero_room2_windows.h"
 #include "meta/laboratory_tower_item.h"
 #include "meta/laboratory_windows.h"
 #include "meta/shop_registration.h"
@@ -19,6 +20,7 @@ inline void registration() {
     Factory::shared().book<LaboratoryTowerItem>(LaboratoryTowerItem::kFactoryName);
     installLaboratoryWindows();
     installDailyRewardWindows();
+    installHeroWindows();
     // The end of the first level's hints is a marketing event.
     TutorialManager::setFinishSink([](const ParamCollection& event) {
         facebook::logEvent(event);

@@ -130,6 +130,17 @@ Image skillMark(int level, bool big) {
     return img;
 }
 
+// One to three small gold diamonds side by side: a skill slot's level.
+Image skillBadge(int level) {
+    Image img(48, 20);
+    Painter p(img);
+    for (int m = 0; m < level; m++) {
+        float x = 24 + (m - (level - 1) / 2.0f) * 14;
+        p.part(polygon({{x, 3}, {x + 6, 10}, {x, 17}, {x - 6, 10}}), gold, 1, true);
+    }
+    return img;
+}
+
 Image logoEmblem() {
     Image img(300, 300);
     Painter p(img);
@@ -438,7 +449,21 @@ void makeScreenPictures(Pack& pack) {
                          roundButton(80, k == 4 ? purple : blue, heroSkills[h][k], s),
                          std::string("hero skill ") + std::to_string(k + 1) +
                              (s == ButtonState::Normal ? "" : ", unavailable"));
+        // The hero card lights the skill it would raise on the next press.
+        for (int k = 0; k < 5; k++)
+            pack.png(f + "i" + std::to_string(k + 1) + "3.png",
+                     roundButton(80, k == 4 ? purple : blue, heroSkills[h][k], ButtonState::Selected),
+                     "hero skill " + std::to_string(k + 1) + ", highlighted");
+        // The card's skill description shows the icon under the name the game spells out.
+        for (int k = 0; k < 5; k++)
+            pack.png("desc_icon_skills/hero" + std::to_string(h + 1) + "/" + std::to_string(k + 1) + ".png",
+                     roundButton(80, k == 4 ? purple : blue, heroSkills[h][k], ButtonState::Normal),
+                     "hero card skill description icon " + std::to_string(k + 1));
     }
+    // The skill slot's level as a badge of one to three marks.
+    for (int v = 1; v <= 3; v++)
+        pack.png("images/heroroom/j" + std::to_string(v) + ".png", skillBadge(v),
+                 "skill level badge " + std::to_string(v));
     pack.png("images/heroroom/skill_progress_0.png", skillMark(1, false), "skill level mark");
     pack.png("images/heroroom/skill_progress_1.png", skillMark(3, false), "skill level mark, full");
     pack.png("images/heroroom/skill_progress_2.png", skillMark(1, true), "last skill level mark");
