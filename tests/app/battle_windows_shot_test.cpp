@@ -3,6 +3,7 @@
 // mode, the map settings' close question, and the first two hints. Points are window pixels
 // (y down) on the 1366 x 768 window; the windows stand centred, their panel around the middle.
 #include <fstream>
+#include <iterator>
 
 #include "tests/app/redoubt_run_fixture.h"
 
@@ -98,6 +99,33 @@ TEST_F(BattleWindowsShot, TappingTheSoundSwitchShowsSoundOff) {
     const int on = marks();
     ASSERT_TRUE(shoot("--level 0", std::string(kEscapeAt420) + "470 tap 370 380\n", 500)) << run.out;
     EXPECT_GT(marks(), on + 50) << "the red mark of the switched-off sound";
+}
+
+TEST_F(BattleWindowsShot, ThePauseWindowResumesRestartsForFuelSwitchesTheMusicAndQuits) {
+    auto playerData = [&] {
+        std::ifstream file(folder_ / "write" / "xmlfile_pugi.xml");
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    auto musicMarks = [&] { return count(310, 200, 430, 320, [](Colour c) { return c.red(); }); };
+    bool ok = shoot("--level 0", kEscapeAt420, 520);
+    if (noDesktop()) GTEST_SKIP() << "built without the desktop backend";
+    ASSERT_TRUE(ok) << run.out;
+    const int musicOn = musicMarks();
+
+    // Resume and restart take the window and its shade away; the entry and the restart cost
+    // one fuel each of the first 10 (counter 3). Quitting leaves through the loading screen.
+    for (const char* button : {"840 265", "840 380"}) {
+        ASSERT_TRUE(shoot("--level 0", std::string(kEscapeAt420) + "470 tap " + button + "\n", 560))
+            << run.out;
+        EXPECT_FALSE(at(683, 420).panel()) << button;
+        EXPECT_GT(at(1250, 680).brightness(), 300) << button << ": no shade";
+    }
+    EXPECT_NE(playerData().find("<scores_3 value=\"8\""), std::string::npos) << playerData();
+    ASSERT_TRUE(shoot("--level 0", std::string(kEscapeAt420) + "470 tap 370 260\n", 520)) << run.out;
+    EXPECT_GT(musicMarks(), musicOn + 50) << "the red mark of the switched-off music";
+    EXPECT_NE(playerData().find("<music_enabled value=\"no\""), std::string::npos);
+    ASSERT_TRUE(shoot("--level 0", std::string(kEscapeAt420) + "470 tap 840 500\n", 600)) << run.out;
+    EXPECT_NE(run.out.find("running scene \"LoadLevelScene\""), std::string::npos) << run.out;
 }
 
 TEST_F(BattleWindowsShot, TheResultWindowShowsTheStarsWonOrNoneAfterADefeat) {
