@@ -195,11 +195,11 @@ TEST_F(BattleWindowsShot, TheFirstHintStandsAtTheFirstPlaceAndTheSecondFollowsIt
     if (noDesktop()) GTEST_SKIP() << "built without the desktop backend";
     ASSERT_TRUE(ok) << run.out;
     EXPECT_TRUE(firstHint()) << "above tower place 0";
-    EXPECT_FALSE(at(360, 745).panel());
+    EXPECT_FALSE(at(110, 320).panel());
 
     ASSERT_TRUE(shoot("--level 0", "400 tap 242 548\n", 440)) << run.out;
     EXPECT_FALSE(firstHint()) << "the first hint closed";
-    EXPECT_TRUE(at(360, 745).panel()) << "the second below the place";
+    EXPECT_TRUE(at(110, 320).panel()) << "the second above the build menu";
     EXPECT_TRUE(at(190, 500).p[2] > 150) << "the build menu open";
 }
 
