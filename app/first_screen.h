@@ -7,7 +7,9 @@
 
 IntrusivePtr<eng::Scene> mainMenuScene();
 
-// Starts levels from the map through the loading scene; called once at launch.
+// Starts levels from the map through the loading scene, preloads the menu's images with
+// the loading layer and builds the map's survival, storage, settings, sharing and rate-me
+// windows; called once at launch.
 void installMetaSeams();
 
 // Content authors' shortcut: the menu, the map over it and the loading screen of the level

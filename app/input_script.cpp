@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/director.h"
+#include "engine/text_field.h"
 #include "markup/key_codes.h"
 #include "markup/log.h"
 
@@ -50,6 +51,13 @@ bool parseLine(const std::vector<std::string>& w, InputScript::Event& e, std::st
         e.kind = Kind::Key;
         e.key = w.size() == 3 ? keyNamed(w[2]) : eng::KeyCode::None;
         if (e.key == eng::KeyCode::None) problem = "names no key";
+        return problem.empty();
+    }
+    if (verb == "text") {
+        // The words typed into the open text field, joined by single spaces.
+        e.kind = Kind::Text;
+        for (size_t i = 2; i < w.size(); ++i) e.text += (i > 2 ? " " : "") + w[i];
+        if (e.text.empty()) problem = "wants FRAME text STRING";
         return problem.empty();
     }
     static const std::pair<const char*, Kind> pointed[] = {{"tap", Kind::Tap},
@@ -156,6 +164,9 @@ void InputScript::feedOne(const Event& e) {
         case Kind::Key:
             events.injectKeyPressed(e.key);
             events.injectKeyReleased(e.key);
+            break;
+        case Kind::Text:
+            eng::TextInput::instance().insertText(e.text);
             break;
     }
 }

@@ -9,6 +9,7 @@
 //     132 up 140 200
 //     150 wheel 640 360 -1   # wheel steps at a point, positive away from the user
 //     200 key back           # press and release a key: back, space, enter, f1, a, 0 ...
+//     210 text 1234          # type into the open text field (words joined by one space)
 //
 // FRAME counts from the first frame the script sees (0 is that frame). X and Y are window
 // pixels from the top left; they are turned into world points as the mouse's are. The
@@ -23,13 +24,14 @@
 
 class InputScript {
 public:
-    enum class Kind { Tap, Down, Move, Up, Wheel, Key };
+    enum class Kind { Tap, Down, Move, Up, Wheel, Key, Text };
     struct Event {
         uint64_t frame = 0;
         Kind kind = Kind::Tap;
         eng::Vec2 pixel;  // window pixels, top left origin
         float wheel = 0;  // wheel steps
         eng::KeyCode key = eng::KeyCode::None;
+        std::string text;  // typed text
     };
 
     // Reads a script's text; false with `error` naming the line and the problem.

@@ -72,6 +72,7 @@ public:
     void get() override;
     void load(const pugi::xml_node& node) override;
     int getBonusIndex() const { return index; }
+    int getCount() const { return count; }
 
 protected:
     int index = 0;

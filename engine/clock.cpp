@@ -86,4 +86,65 @@ void setClock(std::unique_ptr<Clock> c) {
     installed() = c ? std::move(c) : std::make_unique<SystemClock>();
 }
 
+ShiftedClock::ShiftedClock(int64_t startWall, int32_t utcOffset)
+    : start_(startWall), offset_(utcOffset), startMono_(SystemClock::monotonicSeconds()) {}
+
+int64_t ShiftedClock::wallSeconds() const {
+    return start_ + int64_t(SystemClock::monotonicSeconds() - startMono_);
+}
+
+int64_t secondsFromCivil(int year, int month, int day, int hour, int minute, int second) {
+    // Days from 1970-01-01 (the inverse of civilFromDays).
+    int64_t y = int64_t(year) - (month <= 2 ? 1 : 0);
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    int64_t yoe = y - era * 400;
+    int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + int64_t(hour) * 3600 + int64_t(minute) * 60 + second;
+}
+
+namespace {
+
+// Reads exactly `width` digits at `at`; false on anything else.
+bool digits(std::string_view text, std::size_t at, std::size_t width, int& out) {
+    if (at + width > text.size()) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + width; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool isLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+}  // namespace
+
+bool parseLocalDateTime(std::string_view text, int64_t& wallSeconds, int32_t& utcOffset) {
+    int y, mo, d, h, mi, s;
+    if (!digits(text, 0, 4, y) || text.size() < 19 || text[4] != '-' || !digits(text, 5, 2, mo) ||
+        text[7] != '-' || !digits(text, 8, 2, d) || text[10] != 'T' || !digits(text, 11, 2, h) ||
+        text[13] != ':' || !digits(text, 14, 2, mi) || text[16] != ':' || !digits(text, 17, 2, s))
+        return false;
+    static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (mo < 1 || mo > 12 || d < 1 || d > kMonthDays[mo - 1] + (mo == 2 && isLeap(y) ? 1 : 0) || h > 23 ||
+        mi > 59 || s > 59)
+        return false;
+    std::string_view zone = text.substr(19);
+    int32_t offset = 0;
+    if (zone != "Z") {
+        int zh, zm;
+        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || !digits(zone, 1, 2, zh) ||
+            zone[3] != ':' || !digits(zone, 4, 2, zm) || zh > 14 || zm > 59)
+            return false;
+        offset = (zh * 3600 + zm * 60) * (zone[0] == '-' ? -1 : 1);
+    }
+    wallSeconds = secondsFromCivil(y, mo, d, h, mi, s) - offset;
+    utcOffset = offset;
+    return true;
+}
+
 }  // namespace eng

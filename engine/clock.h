@@ -7,6 +7,7 @@
 // `ManualClock` and move it by hand.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace eng {
 
@@ -66,6 +67,25 @@ private:
     double mono_ = 0;
     double wallFraction_ = 0;  // in [0, 1) up to rounding
 };
+
+// The system's running time, shifted to start at a given moment and zone.
+class ShiftedClock : public SystemClock {
+public:
+    ShiftedClock(int64_t startWall, int32_t utcOffset);
+    int64_t wallSeconds() const override;
+    int32_t utcOffsetSeconds() const override { return offset_; }
+
+private:
+    int64_t start_;
+    int32_t offset_;
+    double startMono_;
+};
+
+// A moment written as local time with its zone, "2027-12-31T23:59:00+01:00" (or "Z" for
+// UTC): false, leaving both outputs alone, for anything else or a field out of range.
+bool parseLocalDateTime(std::string_view text, int64_t& wallSeconds, int32_t& utcOffset);
+// Seconds since 1970 of a UTC calendar moment (proleptic Gregorian, any year).
+int64_t secondsFromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 // The installed clock (the system clock until one is installed). Not named clock(), which
 // would clash with the C library.

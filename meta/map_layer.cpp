@@ -1,4 +1,5 @@
 #include "meta/map_layer.h"
+#include "meta/shop_layer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "markup/user_data.h"
 #include "markup/values.h"
 #include "markup/xml_loader.h"
+#include "meta/daily_reward.h"
 #include "meta/launch_level_layer.h"
 #include "meta/map_windows.h"
 #include "units/ml_towers_info.h"
@@ -103,6 +105,13 @@ IntrusivePtr<SmartScene> MapLayer::scene() {
 
 void MapLayer::setLevelLauncher(LevelLauncher hook) {
     launcher() = std::move(hook);
+}
+
+void MapLayer::launchLevel(int level, GameMode mode) {
+    if (launcher())
+        launcher()(level, mode);
+    else
+        log_once("No loading screen is installed; level %d does not start", level);
 }
 
 bool MapLayer::dailyRewardOpened() {
@@ -611,10 +620,7 @@ void MapLayer::cb_game(eng::Ref* sender, GameMode mode) {
 
 void MapLayer::runLevel(int index, GameMode mode) {
     if (index >= 0 && index < locationCount()) {
-        if (launcher())
-            launcher()(index, mode);
-        else
-            log_once("No loading screen is installed; level %d does not start", index);
+        launchLevel(index, mode);
     }
     userData().save();
 }
@@ -678,8 +684,11 @@ MenuCallback MapLayer::get_callback_by_description(const std::string& name) {
     if (name == "storage") return window(MapWindows::kStorage);
     if (name == "options")
         return [this](eng::Ref*) { pushWindow(GamePauseLayer::create(nullptr, kSettingsFile, false).get()); };
-    if (name.rfind("shop:", 0) == 0 || name.rfind("video:", 0) == 0)
-        return [name](eng::Ref*) { log_once("The shop is not in this build; \"%s\" opens nothing", name); };
+    if (name.rfind("shop:", 0) == 0)
+        return [action = ShopLayer2::dispatch_query(name)](eng::Ref*) {
+            if (action) action();
+        };
+    if (name.rfind("video:", 0) == 0) return [this, currency = name.substr(6)](eng::Ref*) { ShopLayer2::video(currency, this); };
     if (name.rfind("share:", 0) == 0)
         return [this, network = name.substr(6)](eng::Ref*) { openWindow(MapWindows::kShare, network); };
     return LayerExt::get_callback_by_description(name);
@@ -696,6 +705,7 @@ void MapLayer::onEnter() {
     int result = userData().get_int("lastgameresult");
     if (result == 2) activateLocations();
     setLocationsEnabled(true);
+    refreshShareButtons();
     scheduleOnce(
         "map_onenter", [](float) { dispatch("map_onenter"); }, 0);
     if (result == 1 || result == 2) {
@@ -762,6 +772,13 @@ void MapLayer::afterBattle(int result) {
                 "map_openlab", [this](float) { cb_lab(nullptr); }, 0);
     }
     showDailyReward();
+}
+
+void MapLayer::refreshShareButtons() {
+    eng::Node* buttons = getChildByName("menu_add");
+    if (!buttons) return;
+    for (auto& button : buttons->getChildren())
+        button->setVisible(!userData().get<bool>("shared_" + button->getName(), false));
 }
 
 void MapLayer::showDailyReward() {

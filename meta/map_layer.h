@@ -54,6 +54,8 @@ public:
     // Starts a level: the application pushes its loading scene.
     using LevelLauncher = std::function<void(int level, GameMode mode)>;
     static void setLevelLauncher(LevelLauncher launcher);
+    // Starts a level through the installed launcher (logged when there is none).
+    static void launchLevel(int level, GameMode mode);
 
     bool init() override;
     bool loadXmlEntity(const std::string& tag, const pugi::xml_node& element) override;
@@ -63,6 +65,9 @@ public:
 
     // Rebuilds flags, paths, fog and extra locations from the player data.
     void activateLocations();
+    // Each node "menu_add/" + network shows only until the player has shared on that
+    // network ("shared_" + network).
+    void refreshShareButtons();
 
     void cb_showChoose(eng::Ref* sender, int index);
     void cb_gamelock(eng::Ref* sender, int index);

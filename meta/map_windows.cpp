@@ -47,10 +47,7 @@ void openLevel(int) {
 int getScoreGlobal() {
     return 0;
 }
-}  // namespace Leaderboard
-
-namespace DailyReward {
-bool isGiftedToday() {
-    return false;
+int getScoreLevel(int) {
+    return 0;
 }
-}  // namespace DailyReward
+}  // namespace Leaderboard

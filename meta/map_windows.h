@@ -1,7 +1,8 @@
 #pragma once
 // The windows the map opens that other screens own (laboratory, shops, hero screens, gifts,
 // survival, storage, sharing, rating, settings, the duel lobby, the yes/no dialog), and the
-// host services the map asks (leaderboards, the daily gift, rewarded videos).
+// host services the map asks (leaderboards, rewarded videos). Whether today's gift was
+// collected is `DailyReward::isGiftedToday` (meta/daily_reward.h).
 //
 // Each window is made by a builder its owner installs at launch under the window's name;
 // the argument carries what the map passes along (the shop's page "1,2", a network name).
@@ -47,9 +48,6 @@ namespace Leaderboard {
 void openGLobal();
 void openLevel(int level);
 int getScoreGlobal();
+// The stored best score of a level.
+int getScoreLevel(int level);
 }  // namespace Leaderboard
-
-namespace DailyReward {
-// Whether today's gift was collected already; false while the gifts are not in the game.
-bool isGiftedToday();
-}  // namespace DailyReward

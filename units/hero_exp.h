@@ -45,6 +45,8 @@ public:
     float getHeroLevelExtValue(unsigned index) const;
     float getExpOnLevelFinished(unsigned levelIndex) const;
     float getCostLevelup(unsigned level) const;
+    // How many hero levels have a level-up cost.
+    unsigned getCostLevelupCount() const { return static_cast<unsigned>(levelupCosts_.size()); }
     int getCostResurrection() const { return resurrectionCost_; }
 
     // The hero's skill level per slot; a hero without a stored list has five slots at 0.

@@ -3,6 +3,7 @@
 //   redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]
 //           [--screenshot FILE] [--size WxH] [--fullscreen] [--level N] [--device-id ID]
 //           [--mode normal|hard|survival] [--seed N] [--commands FILE] [--input FILE]
+//           [--date YYYY-MM-DDTHH:MM:SS+HH:MM]
 //
 // Runs the launch on a content folder (the demo pack by default): the splash, then the
 // first screen. With a display it opens a window; `--headless` runs the frames without one
@@ -19,7 +20,9 @@
 // with the same seed and frames repeat each other. `--commands FILE` plays the runner's
 // command file in the battle: TIME is in battle seconds from the start of the game; lines
 // that cannot be carried out are printed. `--input FILE` feeds the scripted mouse and key
-// events of the file (app/input_script.h) from the run's first frame on.
+// events of the file (app/input_script.h) from the run's first frame on. `--date` starts
+// the game's clock at that local time and zone (the daily gifts read it), moving with the
+// frames as a seeded run's does.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,7 +59,7 @@ constexpr const char* kUsage =
     "usage: redoubt [--data DIR] [--write DIR] [--lang CODE] [--headless] [--frames N]\n"
     "               [--screenshot FILE] [--size WxH] [--fullscreen] [--level N]\n"
     "               [--device-id ID] [--mode normal|hard|survival] [--seed N]\n"
-    "               [--commands FILE] [--input FILE]\n";
+    "               [--commands FILE] [--input FILE] [--date YYYY-MM-DDTHH:MM:SS+HH:MM]\n";
 constexpr int kHeadlessFrames = 600;
 
 struct Options {
@@ -68,6 +71,10 @@ struct Options {
     GameMode mode = kGameModeNormal;
     bool seeded = false;
     uint64_t seed = 0;
+    // --date: the game's clock starts at that local time and zone and moves by the frames.
+    bool dated = false;
+    int64_t dateWall = 0;
+    int32_t dateOffset = 0;
     std::string commands;
     std::string input;
     // What the desktop backend reads: frames, screenshot, size, full screen.
@@ -82,7 +89,7 @@ Options parseOptions(int argc, char** argv) {
         bool hasValue = i + 1 < argc;
         if ((arg == "--data" || arg == "--write" || arg == "--lang" || arg == "--level" ||
              arg == "--device-id" || arg == "--mode" || arg == "--seed" || arg == "--commands" ||
-             arg == "--input") &&
+             arg == "--input" || arg == "--date") &&
             !hasValue) {
             o.ok = false;
         } else if (arg == "--mode") {
@@ -100,6 +107,9 @@ Options parseOptions(int argc, char** argv) {
             if (!seed) o.ok = false;
             o.seeded = true;
             o.seed = seed.value_or(0);
+        } else if (arg == "--date") {
+            o.dated = eng::parseLocalDateTime(argv[++i], o.dateWall, o.dateOffset);
+            if (!o.dated) o.ok = false;
         } else if (arg == "--commands") {
             o.commands = argv[++i];
         } else if (arg == "--device-id") {
@@ -197,9 +207,10 @@ void waitForLoadsEveryFrame() {
     });
 }
 
-// A seeded run keeps its own time: the clock moves by the frames, from 0.
-void runClockByFrames() {
-    auto clock = std::make_unique<eng::ManualClock>();
+// A seeded or dated run keeps its own time: the clock moves by the frames, from 0 or the
+// --date.
+void runClockByFrames(const Options& options) {
+    auto clock = std::make_unique<eng::ManualClock>(options.dateWall, options.dateOffset);
     eng::ManualClock* frames = clock.get();
     eng::setClock(std::move(clock));
     static const int target = 0;
@@ -213,8 +224,12 @@ InputScript inputScript;
 // The launch, then (with --level) straight to the level's loading screen.
 bool launch(GameApplication& application, const Options& options, bool realTime) {
     // A window paces its frames by the clock, so only runs that step fixed frames (headless
-    // or off-screen) can let the frames move the clock.
-    if (options.seeded && !realTime) runClockByFrames();
+    // or off-screen) can let the frames move the clock; a dated window moves from its date in
+    // real time.
+    if ((options.seeded || options.dated) && !realTime)
+        runClockByFrames(options);
+    else if (options.dated)
+        eng::setClock(std::make_unique<eng::ShiftedClock>(options.dateWall, options.dateOffset));
     if (!application.applicationDidFinishLaunching()) return false;
     if (options.seeded) seedRandom(options.seed);
     if (!inputScript.events().empty()) inputScript.start();
@@ -280,15 +295,15 @@ int main(int argc, char** argv) {
             if (fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
     });
-    // The title's back key and the windows that end the game close the window, as closing
-    // it by hand does; an off-screen run has no window, so its frames stop as well.
+    // Ending the application (the menu's back key, "exit", declining the agreement, the
+    // windows that end the game) closes the window, as closing it by hand does; an
+    // off-screen run has no window, so its frames stop as well.
     auto closeWindow = [] {
         eng::Director::instance().stopLoop();
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     };
-    MainGS::setQuitHandler(closeWindow);
     ApplicationExit::setCloser(closeWindow);
     std::unique_ptr<GameApplication> application;
     int status = eng::runDesktop(desktop, [&application, &options, &desktop] {

@@ -14,6 +14,7 @@
 #include "engine/sdl/offscreen.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_renderer.h"
+#include "engine/sdl/sdl_text_input.h"
 #include "engine/texture.h"
 
 namespace eng {
@@ -150,6 +151,7 @@ int runDesktop(const DesktopOptions& options, const DesktopStart& start) {
     {
         SdlRenderer renderer(target);
         SdlInput input(director, director.eventDispatcher());
+        installSdlTextInput();
         director.setRenderer(&renderer);
         if (start()) {
             status = 0;
@@ -174,7 +176,7 @@ int runDesktop(const DesktopOptions& options, const DesktopStart& start) {
                             frameSize();
                         }
                     }
-                    input.handle(e);
+                    if (!handleSdlTextInput(e)) input.handle(e);
                 }
                 if (quit || minimised) continue;
                 double now = clock.monotonicSeconds();
@@ -189,6 +191,7 @@ int runDesktop(const DesktopOptions& options, const DesktopStart& start) {
             }
         }
         director.setRenderer(nullptr);
+        uninstallSdlTextInput();
     }
     AudioPlayer::instance().setBackend(nullptr);
     platform.setMessageBoxHandler(nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ protected:
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(writable_);
         std::filesystem::create_directories(writable_);
+        // The player accepted the agreement on an earlier start.
+        std::ofstream(writable_ / "xmlfile_pugi.xml") << "<?xml version=\"1.0\"?>\n<root>\n"
+                                                         "\t<eula_accept value=\"yes\" />\n</root>\n";
         auto& files = eng::FileService::instance();
         files.setResourceRoot(std::string(REDOUBT_CONTENT_DIR) + "/");
         files.setWritablePath(writable_.string() + "/");

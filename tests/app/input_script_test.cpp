@@ -10,6 +10,7 @@
 #include "app/input_script.h"
 #include "engine/director.h"
 #include "engine/service.h"
+#include "engine/text_field.h"
 #include "tests/app/redoubt_run_fixture.h"
 
 namespace {
@@ -28,10 +29,11 @@ TEST(InputScriptTest, EveryEventLineReadsAsItsEvent) {
                            "6 wheel 8 9 -2\n"
                            "7 key back\n"
                            "7 key F1\n"
-                           "7 key space\n",
+                           "7 key space\n"
+                           "8 text open   sesame  # typed\n",
                            events, error))
         << error;
-    ASSERT_EQ(events.size(), 8u);
+    ASSERT_EQ(events.size(), 9u);
     // In frame order; one frame's events keep their file order.
     EXPECT_EQ(events[0].kind, Kind::Down);
     EXPECT_EQ(events[0].frame, 3u);
@@ -45,6 +47,8 @@ TEST(InputScriptTest, EveryEventLineReadsAsItsEvent) {
     EXPECT_EQ(events[5].key, eng::KeyCode::Back);
     EXPECT_EQ(events[6].key, eng::KeyCode::F1);
     EXPECT_EQ(events[7].key, eng::KeyCode::Space);
+    EXPECT_EQ(events[8].kind, Kind::Text);
+    EXPECT_EQ(events[8].text, "open sesame");
 }
 
 TEST(InputScriptTest, ABadLineIsRefusedWithItsNumberAndNothingIsKept) {
@@ -57,6 +61,7 @@ TEST(InputScriptTest, ABadLineIsRefusedWithItsNumberAndNothingIsKept) {
         {"1 wheel 1 2\n", "line 1 wants FRAME wheel X Y DY"},
         {"1 key\n", "line 1 names no key"},
         {"1 key nosuchkey\n", "line 1 names no key"},
+        {"1 text   # nothing\n", "line 1 wants FRAME text STRING"},
     };
     for (const auto& [text, message] : cases) {
         std::vector<InputScript::Event> events(1);
@@ -112,12 +117,16 @@ TEST_F(InputScriptFeed, EventsArriveOnTheirFrameAsTheMouseWithWindowPixelsFromTh
     std::string error;
     ASSERT_TRUE(
         InputScript::parse("0 tap 10 10\n2 down 20 90\n2 move 30 90\n3 up 40 90\n3 wheel 50 50 1\n"
-                           "4 key enter\n",
+                           "4 key enter\n5 text 42\n",
                            events, error));
+    eng::RefPtr<eng::TextField> field = eng::TextField::create("", "Arial", 20);
+    field->attachWithIME();
     script.setEvents(events);
     script.start();
-    for (int i = 0; i < 6; ++i) director.step(0.1f);
+    for (int i = 0; i < 7; ++i) director.step(0.1f);
     script.stop();
+    // Typed text goes to the field with the keyboard.
+    EXPECT_EQ(field->getText(), "42");
     // The frame of 200 x 100 shows the world as it is, y up.
     const int enter = int(eng::KeyCode::Enter);
     EXPECT_EQ(log, (std::vector<std::string>{"1 began 10,90", "1 ended 10,90", "3 began 20,10",

@@ -9,6 +9,7 @@
 #include "app/first_screen.h"
 #include "app/game_application.h"
 #include "app/load_level_scene.h"
+#include "battle_ui/application_exit.h"
 #include "battle_ui/game_layer.h"
 #include "battle_ui/game_scene.h"
 #include "board/game_board.h"
@@ -66,10 +67,11 @@ TEST_F(MapFlow, TwoQuickTapsOnPlayPushOneMapOverTheTitle) {
 
 TEST_F(MapFlow, TheBackKeyOnTheTitleEndsTheGame) {
     bool ended = false;
-    MainGS::setQuitHandler([&] { ended = true; });
+    ApplicationExit::setCloser([&] { ended = true; });
     run(200);
     ASSERT_NE(title(), nullptr);
     eng::Director::instance().eventDispatcher().injectKey(eng::KeyCode::Back);
+    ApplicationExit::setCloser(nullptr);
     EXPECT_TRUE(ended);
 }
 

@@ -27,6 +27,9 @@ constexpr int kWindowHeight = 768;
 constexpr const char* kTapPlay = "240 tap 683 537\n";
 // The map enters two frames after the tap.
 constexpr int kMapEntry = 242;
+// The day of every run, and a moment of it.
+constexpr const char* kTodayText = "2027-06-01T12:00:00Z";
+constexpr int64_t kToday = 1811851200;
 
 struct Pixel {
     int r = 0, g = 0, b = 0;
@@ -77,6 +80,7 @@ protected:
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "write");
+        progress({});
     }
     void TearDown() override { fs::remove_all(folder_); }
 
@@ -84,6 +88,10 @@ protected:
     void progress(const std::vector<std::pair<std::string, std::string>>& keys) {
         std::ofstream file(folder_ / "write" / "xmlfile_pugi.xml");
         file << "<?xml version=\"1.0\"?>\n<root>\n";
+        // The player accepted the agreement on an earlier start.
+        file << "\t<eula_accept value=\"yes\" />\n";
+        // Today's daily gift is collected already (the run's --date), so no window covers the map.
+        file << "\t<GameOpenLastTime value=\"" << kToday << "\" />\n";
         for (auto& [key, value] : keys) file << "\t<" << key << " value=\"" << value << "\" />\n";
         file << "</root>\n";
     }
@@ -96,10 +104,12 @@ protected:
     }
     // Runs the game with the scripted input and these arguments; what it printed.
     std::string game(const std::string& arguments, const std::string& script) {
+        if (!fs::exists(folder_ / "write" / "xmlfile_pugi.xml")) progress({});
         std::ofstream(folder_ / "input.txt") << script;
         std::string command = std::string(REDOUBT_BINARY_DIR) + "/app/redoubt --data " + REDOUBT_CONTENT_DIR +
                               " --write " + (folder_ / "write").string() + " --input " +
-                              (folder_ / "input.txt").string() + " " + arguments + " 2>&1";
+                              (folder_ / "input.txt").string() + " --date " + kTodayText + " " + arguments +
+                              " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string out;
         std::array<char, 4096> buffer;

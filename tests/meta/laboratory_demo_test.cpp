@@ -18,26 +18,16 @@
 #include "meta/laboratory.h"
 #include "meta/laboratory2.h"
 #include "meta/laboratory_tower_item.h"
+#include "tests/meta/demo_pack_fixture.h"
 #include "units/ml_towers_info.h"
 
 namespace {
 
-class DemoLaboratoryTest : public ::testing::Test {
+class DemoLaboratoryTest : public DemoPackTest {
 protected:
+    DemoLaboratoryTest() : DemoPackTest("lab") {}
     void SetUp() override {
-        eng::resetProcessState();
-        write_ = std::filesystem::temp_directory_path() /
-                 ("redoubt_demo_lab_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(write_);
-        std::filesystem::create_directories(write_);
-        auto& files = eng::FileService::instance();
-        files.setResourceRoot(std::string(REDOUBT_BINARY_DIR) + "/content/");
-        files.setWritablePath(write_.string() + "/");
-        eng::Director::instance().setFrameSize({1136, 640});
-        eng::Director::instance().setDesignResolution({1136, 640}, eng::ResolutionPolicy::ShowAll);
-        applyConfigurationDefaults();
-        defineContentMacros();
+        DemoPackTest::SetUp();
         Factory::shared().book<LaboratoryTowerItem>(LaboratoryTowerItem::kFactoryName);
         UserData::shared();
         mlTowersInfo::shared();
@@ -47,18 +37,10 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        eng::resetProcessState();
-        std::filesystem::remove_all(write_);
+        DemoPackTest::TearDown();
     }
-    // Log lines that tell of content the layouts name and the pack lacks.
-    std::vector<std::string> contentProblems() const {
-        std::vector<std::string> out;
-        const auto& lines = eng::Platform::instance().logLines();
-        for (size_t i = 0; i < lines.size(); ++i)
-            for (const char* sign : {"cannot read image", "cannot find", "not registered", "will not reading",
-                                     "template file is missing", "not dispathed", "no laboratory card"})
-                if (lines[i].find(sign) != std::string::npos) out.push_back(lines[i]);
-        return out;
+    static std::vector<std::string> contentProblems() {
+        return DemoPackTest::contentProblems({"no laboratory card"});
     }
     template <class T>
     IntrusivePtr<T> push() {
@@ -71,9 +53,6 @@ protected:
     }
 
     IntrusivePtr<SmartScene> scene;
-
-private:
-    std::filesystem::path write_;
 };
 
 }  // namespace

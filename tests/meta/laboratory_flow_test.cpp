@@ -70,7 +70,7 @@ protected:
         std::ofstream(folder_ / "write" / kUserDataFile)
             << "<?xml version=\"1.0\"?>\n<root>\n\t<scores_1 value=\"100\" />\n"
                "\t<tower_upgrade_levelgun value=\"1\" />\n\t<tower_upgrade_levelrocket value=\"5\" />\n"
-               "\t<tower_upgrade_levelcannon value=\"3\" />\n"
+               "\t<tower_upgrade_levelcannon value=\"3\" />\n\t<eula_accept value=\"yes\" />\n"
             << more << "</root>\n";
     }
     std::string saved(const std::string& key) const {

@@ -17,6 +17,7 @@ void makeButtons(Pack& pack);
 void makeBattleInterface(Pack& pack);
 void makeScreenPictures(Pack& pack);
 void makeMaps(Pack& pack);
+void makePrizePictures(Pack& pack);
 void makeFonts(Pack& pack, const std::string& fontDir);
 // Every font file the generator reads, with the Debian package that installs it.
 struct FontFace {

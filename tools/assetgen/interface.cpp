@@ -130,6 +130,17 @@ Image skillMark(int level, bool big) {
     return img;
 }
 
+// One to three small gold diamonds side by side: a skill slot's level.
+Image skillBadge(int level) {
+    Image img(48, 20);
+    Painter p(img);
+    for (int m = 0; m < level; m++) {
+        float x = 24 + (m - (level - 1) / 2.0f) * 14;
+        p.part(polygon({{x, 3}, {x + 6, 10}, {x, 17}, {x - 6, 10}}), gold, 1, true);
+    }
+    return img;
+}
+
 Image logoEmblem() {
     Image img(300, 300);
     Painter p(img);
@@ -196,10 +207,11 @@ void makeButtons(Pack& pack) {
                      buttonFace(150, 60, c, s), std::string(name) + " small text button");
         }
     const std::pair<const char*, Color> round[] = {
-        {"close", red},      {"play", button},   {"pause", blue},     {"settings", blue}, {"sound_on", blue},
-        {"sound_off", blue}, {"music_on", blue}, {"music_off", blue}, {"back", blue},     {"next", button},
-        {"restart", gold},   {"shop", gold},     {"upgrade", button}, {"sell", gold},     {"hero", blue},
-        {"check", button},   {"speed", blue},    {"lock", disabled}};
+        {"close", red},      {"play", button},    {"pause", blue},       {"settings", blue},
+        {"sound_on", blue},  {"sound_off", blue}, {"music_on", blue},    {"music_off", blue},
+        {"back", blue},      {"next", button},    {"restart", gold},     {"shop", gold},
+        {"upgrade", button}, {"sell", gold},      {"hero", blue},        {"check", button},
+        {"speed", blue},     {"lock", disabled},  {"bonus_bomb", button}};
     for (const auto& [name, c] : round)
         for (ButtonState s : kStates)
             pack.png(std::string("images/ui/round_") + name + stateSuffix(s) + ".png",
@@ -398,6 +410,9 @@ void makeScreenPictures(Pack& pack) {
                  "chosen bonus item slot picture");
         pack.png("images/itemshop/bonus" + std::to_string(b + 1) + ".png", icon(bonuses[b], 128),
                  std::string("item shop picture: ") + bonuses[b]);
+        // The item shop's cards and the picture that flies after a purchase go by the item's name.
+        pack.png(std::string("images/itemshop/") + bonuses[b] + ".png", icon(bonuses[b], 128),
+                 std::string("item shop card picture: ") + bonuses[b]);
     }
 
     // Laboratory: a card picture per tower and one per level.
@@ -434,7 +449,21 @@ void makeScreenPictures(Pack& pack) {
                          roundButton(80, k == 4 ? purple : blue, heroSkills[h][k], s),
                          std::string("hero skill ") + std::to_string(k + 1) +
                              (s == ButtonState::Normal ? "" : ", unavailable"));
+        // The hero card lights the skill it would raise on the next press.
+        for (int k = 0; k < 5; k++)
+            pack.png(f + "i" + std::to_string(k + 1) + "3.png",
+                     roundButton(80, k == 4 ? purple : blue, heroSkills[h][k], ButtonState::Selected),
+                     "hero skill " + std::to_string(k + 1) + ", highlighted");
+        // The card's skill description shows the icon under the name the game spells out.
+        for (int k = 0; k < 5; k++)
+            pack.png("desc_icon_skills/hero" + std::to_string(h + 1) + "/" + std::to_string(k + 1) + ".png",
+                     roundButton(80, k == 4 ? purple : blue, heroSkills[h][k], ButtonState::Normal),
+                     "hero card skill description icon " + std::to_string(k + 1));
     }
+    // The skill slot's level as a badge of one to three marks.
+    for (int v = 1; v <= 3; v++)
+        pack.png("images/heroroom/j" + std::to_string(v) + ".png", skillBadge(v),
+                 "skill level badge " + std::to_string(v));
     pack.png("images/heroroom/skill_progress_0.png", skillMark(1, false), "skill level mark");
     pack.png("images/heroroom/skill_progress_1.png", skillMark(3, false), "skill level mark, full");
     pack.png("images/heroroom/skill_progress_2.png", skillMark(1, true), "last skill level mark");

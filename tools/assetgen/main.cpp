@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
         makeButtons,
         makeBattleInterface,
         makeScreenPictures,
+        makePrizePictures,
         makeTowers,
         makeCreeps,
         makeHeroes,
