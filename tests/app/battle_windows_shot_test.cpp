@@ -29,11 +29,12 @@ constexpr int kStars[3][2] = {{513, 250}, {682, 230}, {850, 250}};
 class BattleWindowsShot : public RedoubtRun {
 protected:
     // Plays with the taps (and the battle commands when given) for `frames` frames and loads
-    // the last frame; the player's data starts fresh each time.
+    // the last frame; the player's data starts fresh each time, or as `player` gives it.
     bool shoot(const std::string& arguments, const std::string& taps, int frames,
-               const std::string& commands = "") {
+               const std::string& commands = "", const std::string& player = "") {
         fs::remove_all(folder_ / "write");
         fs::create_directories(folder_ / "write");
+        if (!player.empty()) std::ofstream(folder_ / "write" / "xmlfile_pugi.xml") << player;
         std::ofstream(folder_ / "taps.txt") << taps;
         std::string extra = arguments;
         if (!commands.empty()) {
@@ -179,7 +180,13 @@ TEST_F(BattleWindowsShot, SurvivalEndsInItsOwnWindowWithoutStars) {
 
 TEST_F(BattleWindowsShot, TheFullScreenSwitchOnTheMapAsksToCloseTheGame) {
     // Play from the title, the settings button at the map's bottom right, then the switch.
-    bool ok = shoot("", "240 tap 683 537\n320 tap 1306 708\n380 tap 483 504\n", 420);
+    // The player accepted the agreement and collected the run's day's gift on an earlier
+    // start, so no other window comes first.
+    const std::string player =
+        "<?xml version=\"1.0\"?>\n<root>\n\t<eula_accept value=\"yes\" />\n"
+        "\t<GameOpenLastTime value=\"1811851200\" />\n</root>\n";
+    bool ok = shoot("--date 2027-06-01T12:00:00Z", "240 tap 683 537\n320 tap 1306 708\n380 tap 483 504\n",
+                    420, "", player);
     if (noDesktop()) GTEST_SKIP() << "built without the desktop backend";
     ASSERT_TRUE(ok) << run.out;
     EXPECT_NE(run.out.find("running scene \"MapScene\""), std::string::npos) << run.out;
