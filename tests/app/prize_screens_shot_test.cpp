@@ -1,7 +1,8 @@
 // The daily gift window, the daily wheel, the prize wheel and the slot machine drawn
 // off-screen by the game itself on an injected date, driven by scripted taps on the map:
 // the days reached lit, the countdown to the next spin, the awards around the wheel and the
-// prize it stops at, and the slot machine's paying row after a win.
+// prize it stops at, and the slot machine's paying row after a win; and the two days of
+// a player who collects, spins and plays, run headless.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -165,6 +166,39 @@ TEST_F(PrizeScreensShot, TheSlotMachineShowsItsPayingRowAndTheWin) {
     EXPECT_GT(count(775, 265, 900, 360, &Colour::gold), 1000);
     // The win, "30", right of its caption.
     EXPECT_GT(count(715, 490, 800, 540, &Colour::pale), 300);
+}
+
+// Headless, as a player would over two days: the daily gift collected one evening; the next
+// evening the bigger one, a spin of the prize wheel with the tickets saved up, its prize
+// taken, and a game of the slot machine at a stake of 10.
+TEST_F(PrizeScreensShot, APlayerCollectsTwoDaysInARowThenSpinsTheWheelAndPlaysTheSlots) {
+    player({{"scores_6", 5}});
+    auto play = [&](const char* date, const std::string& script, int frames) {
+        std::ofstream(folder_ / "input.txt") << script;
+        RunResult run = redoubt("--headless --seed 1 --input " + (folder_ / "input.txt").string() +
+                                " --date " + date + " --frames " + std::to_string(frames));
+        EXPECT_EQ(run.status, 0) << run.out;
+    };
+    const std::string collect = std::string(kToMap) + "330 tap 683 591\n";
+    play("2027-05-31T23:00:00Z", collect, 400);
+    std::string data = playerData();
+    EXPECT_NE(data.find("<scores_1 value=\"100\""), std::string::npos) << data;
+    EXPECT_NE(data.find("<GameOpenComboCount value=\"0\""), std::string::npos) << data;
+
+    // The wheel's spin, then its "get"; the slot machine, its stake and its spin.
+    play(kDate,
+         collect +
+             "360 tap 70 310\n390 tap 683 695\n640 tap 683 516\n700 tap 70 430\n730 tap 370 683\n"
+             "740 tap 1043 683\n",
+         1400);
+    data = playerData();
+    EXPECT_NE(data.find("<GameOpenComboCount value=\"1\""), std::string::npos) << data;
+    EXPECT_NE(data.find("<scores_3 value=\"15\""), std::string::npos) << data;
+    // Five tickets spent; seed 1 stops the wheel on 300 hero points.
+    EXPECT_NE(data.find("<scores_6 value=\"0\""), std::string::npos) << data;
+    EXPECT_NE(data.find("<heropoints_gift value=\"300\""), std::string::npos) << data;
+    // The stake of 10 taken, and seed 1's pair paid twice over.
+    EXPECT_NE(data.find("<scores_1 value=\"110\""), std::string::npos) << data;
 }
 
 }  // namespace
