@@ -144,7 +144,7 @@ TEST_F(PrizeScreensShot, ThePrizeWheelCarriesItsAwardsOnTheDiscTheFirstUnderTheP
 
 TEST_F(PrizeScreensShot, ThePrizeWheelStopsAndShowsThePrizeBeforePayingIt) {
     player({{"GameOpenLastTime", kNow}, {"scores_6", 5}});
-    if (!shoot(600, std::string(kToMap) + kPrizeWheel + kWheelSpin, " --seed 1"))
+    if (!shoot(570, std::string(kToMap) + kPrizeWheel + kWheelSpin, " --seed 1"))
         GTEST_SKIP() << "built without the desktop backend";
     // The congratulation panel with its title, and its "get" button (green).
     EXPECT_GT(count(560, 240, 806, 300, &Colour::pale), 300);
@@ -156,7 +156,7 @@ TEST_F(PrizeScreensShot, ThePrizeWheelStopsAndShowsThePrizeBeforePayingIt) {
 TEST_F(PrizeScreensShot, TheSlotMachineShowsItsPayingRowAndTheWin) {
     // Seed 2 stops on two sevens: three times the stake of 10.
     player({{"GameOpenLastTime", kNow}, {"scores_1", 100}});
-    if (!shoot(960, std::string(kToMap) + kSlotMachine + kStakeAndSpin, " --seed 2"))
+    if (!shoot(780, std::string(kToMap) + kSlotMachine + kStakeAndSpin, " --seed 2"))
         GTEST_SKIP() << "built without the desktop backend";
     EXPECT_NE(playerData().find("<scores_1 value=\"120\""), std::string::npos) << playerData();
     // The paying row in the machine's window: a seven (the ticket) on the first two reels, a
