@@ -149,8 +149,11 @@ TEST_F(PrizeScreensShot, ThePrizeWheelStopsAndShowsThePrizeBeforePayingIt) {
     // The congratulation panel with its title, and its "get" button (green).
     EXPECT_GT(count(560, 240, 806, 300, &Colour::pale), 300);
     EXPECT_GT(count(600, 480, 766, 560, [](Colour p) { return p.g > 150 && p.r < 150 && p.b < 120; }), 1000);
+    // Seed 1 stops on 300 hero points: their blue shield on the panel, not yet paid.
+    EXPECT_GT(count(640, 335, 725, 430, [](Colour p) { return p.b > 170 && p.r < 120; }), 1000);
     const std::string data = playerData();
     EXPECT_NE(data.find("<scores_6 value=\"0\""), std::string::npos) << data;
+    EXPECT_EQ(data.find("heropoints_gift"), std::string::npos) << data;
 }
 
 TEST_F(PrizeScreensShot, TheSlotMachineShowsItsPayingRowAndTheWin) {
