@@ -99,8 +99,13 @@ void RouleteLayer::buildWheel() {
     eng::Node* wheel = getChildByPath("wheel");
     int n = int(awards_.size());
     if (!wheel || n == 0) return;
+    // Around the disc's centre (a sprite's children count from its corner), the first award
+    // at the top under the pointer and the others counter-clockwise, so that turning the
+    // wheel clockwise by a x 360 / n degrees brings award a under the pointer.
     std::vector<eng::Vec2> points;
-    computePointsByRadius(points, radius_, n, -90);
+    computePointsByRadius(points, radius_, n, 90);
+    const eng::Size& disc = wheel->getContentSize();
+    for (eng::Vec2& point : points) point += eng::Vec2(disc.width / 2, disc.height / 2);
     for (int j = 0; j < n && j < int(points.size()); ++j) {
         const Award& award = *awards_[j];
         std::string file = awardFile(award, "award_");

@@ -5,6 +5,7 @@
 
 #include "battle_ui/battle_sounds.h"
 #include "board/score_counter.h"
+#include "engine/clip_node.h"
 #include "markup/action_loader.h"
 #include "markup/audio_engine.h"
 #include "markup/log.h"
@@ -24,8 +25,13 @@ std::function<void()>& shopOpener() {
     return opener;
 }
 
-std::string reelPath(int reel) {
+std::string holderPath(int reel) {
     return "slotmachine/clip/reel_" + intToStr(reel);
+}
+
+// The strips of a reel spin inside its window, which shows the paying row alone.
+std::string reelPath(int reel) {
+    return holderPath(reel) + "/window";
 }
 
 }  // namespace
@@ -82,15 +88,25 @@ void SlotMachineLayer::buildMachine() {
 
 void SlotMachineLayer::buildReel(int reel) {
     strips_.push_back(false);
-    eng::Node* holder = getChildByPath(reelPath(reel));
+    eng::Node* holder = getChildByPath(holderPath(reel));
     if (!holder) return;
+    // The reel's sections lie from its origin up, and a position counts from the second: the
+    // window is the second section's row, a strip wide.
+    auto window = eng::ClipNode::create();
+    window->setName("window");
+    float width = 0;
     for (int k = 0; k < 2; ++k) {
         auto strip = eng::make<eng::Node>();
         strip->setName(intToStr(k));
         strip->setPositionY(float(k) * reelHeight_);
-        if (auto body = xmlLoader::load_node(std::string(kFolder) + "reel.xml")) strip->addChild(body.get());
-        holder->addChild(strip.get());
+        if (auto body = xmlLoader::load_node(std::string(kFolder) + "reel.xml")) {
+            width = std::max(width, body->getContentSize().width);
+            strip->addChild(body.get());
+        }
+        window->addChild(strip.get());
     }
+    window->setClipRect(eng::Rect(0, sectionHeight_, width, sectionHeight_));
+    holder->addChild(window.get());
 }
 
 void SlotMachineLayer::setStake(int stake) {
